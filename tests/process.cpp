@@ -1,0 +1,188 @@
+#include "process.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace test {
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child: put `s` on `fd`, or a pipe end for stream::pipe.
+void redirect(int fd, stream s, int pipe_end) {
+    int from = pipe_end;
+    switch (s) {
+    case stream::pipe:
+        break;
+    case stream::closed:
+        ::close(fd);
+        return;
+    case stream::dev_null:
+        from = ::open("/dev/null", O_RDWR);
+        break;
+    case stream::dev_full:
+        from = ::open("/dev/full", O_RDWR);
+        break;
+    }
+    ::dup2(from, fd);
+}
+
+bool ends_with(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int status_of(int raw) {
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+} // namespace
+
+std::string program_path(const std::string& name) {
+    return std::string(PLOM_BIN_DIR) + "/" + name;
+}
+
+outcome run(const launch& l) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2];
+    int err[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 ||
+        ::pipe2(err, O_CLOEXEC) != 0) {
+        fail("pipe");
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        redirect(STDIN_FILENO, l.in, in[0]);
+        redirect(STDOUT_FILENO, l.out, out[1]);
+        ::dup2(err[1], STDERR_FILENO);
+        ::execl(l.path.c_str(), l.path.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+
+    outcome o;
+    int to_child = in[1];
+    if (l.in != stream::pipe) {
+        ::close(to_child);
+        to_child = -1;
+    }
+    std::size_t written = 0; // bytes of the whole input, filler included
+    const std::size_t total = l.filler.size() * l.filler_times + l.input.size();
+    const std::size_t filler_total = total - l.input.size();
+    bool prompted = !l.wait_for_prompt;
+    int open_outputs = 2;
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
+    while (open_outputs > 0 || to_child >= 0) {
+        fds[2].fd = prompted ? to_child : -1;
+        if (::poll(fds, 3, 20000) <= 0) {
+            ::kill(pid, SIGKILL);
+            throw std::runtime_error("child timed out or poll failed");
+        }
+        for (int k = 0; k < 2; ++k) {
+            if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                continue;
+            }
+            char buf[65536];
+            const ssize_t got = ::read(fds[k].fd, buf, sizeof buf);
+            if (got <= 0) {
+                ::close(fds[k].fd);
+                fds[k].fd = -1;
+                --open_outputs;
+                continue;
+            }
+            std::string& dest = k == 0 ? o.out : o.err;
+            dest.append(buf, static_cast<std::size_t>(got));
+            if (!prompted && k == 0 && ends_with(o.out, "n=")) {
+                prompted = true;
+                o.prompt_before_input = written == 0;
+            }
+        }
+        if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
+            std::string_view chunk =
+                written < filler_total
+                    ? std::string_view(l.filler).substr(written % l.filler.size())
+                    : std::string_view(l.input).substr(written - filler_total);
+            chunk = chunk.substr(0, 65536);
+            const ssize_t put = chunk.empty() ? 0 : ::write(to_child, chunk.data(), chunk.size());
+            if (put > 0) {
+                written += static_cast<std::size_t>(put);
+            }
+            if (put <= 0 || written == total) {
+                ::close(to_child); // done, or the child stopped reading
+                to_child = -1;
+            }
+        }
+    }
+    int raw = 0;
+    rusage usage{};
+    if (::wait4(pid, &raw, 0, &usage) != pid) {
+        fail("wait4");
+    }
+    o.status = status_of(raw);
+    o.peak_kib = usage.ru_maxrss;
+    return o;
+}
+
+std::string run_on_terminal(const std::string& path, const std::string& typed) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        fail("pseudo-terminal");
+    }
+    const std::string slave_name = ::ptsname(master);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        fail("fork");
+    }
+    if (pid == 0) {
+        ::setsid();
+        const int slave = ::open(slave_name.c_str(), O_RDWR);
+        ::dup2(slave, STDIN_FILENO);
+        ::dup2(slave, STDOUT_FILENO);
+        ::dup2(slave, STDERR_FILENO);
+        ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    std::string screen;
+    bool typed_yet = false;
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 20000) <= 0) {
+            ::kill(pid, SIGKILL);
+            throw std::runtime_error("terminal timed out");
+        }
+        char buf[4096];
+        const ssize_t got = ::read(master, buf, sizeof buf);
+        if (got <= 0) {
+            break; // EIO once the child has closed the terminal
+        }
+        screen.append(buf, static_cast<std::size_t>(got));
+        if (!typed_yet && ends_with(screen, "n=")) {
+            typed_yet = true;
+            if (::write(master, typed.data(), typed.size()) < 0) {
+                fail("write to terminal");
+            }
+        }
+    }
+    ::close(master);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    return screen;
+}
+
+} // namespace test
