@@ -17,19 +17,44 @@ protected:
                       stream out = stream::pipe) const {
         return test::run({.path = path(), .input = std::move(input), .in = in, .out = out});
     }
+    // What the program writes after the digit for a tally of plomvar and plomsen.
+    std::string tally(int plomvar, int plomsen) const {
+        if (GetParam() == "plomvar") {
+            return " nr  div  or mod = " + std::to_string(plomvar);
+        }
+        if (GetParam() == "plomsen") {
+            return " nr  div = " + std::to_string(plomsen);
+        }
+        return "";
+    }
     std::string refusal(const std::string& message) const {
         return GetParam() + ": " + message + "\n";
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(All, Program, testing::Values("plomit"),
+INSTANTIATE_TEST_SUITE_P(All, Program, testing::Values("plomit", "plomvar", "plomsen"),
                          [](const auto& info) { return info.param; });
 
-TEST_P(Program, WritesThePromptAndTheDigitWithNoLineBreak) {
-    const test::outcome o = run("10\n");
-    EXPECT_EQ(o.out, "n=ultima cifra= 8");
-    EXPECT_EQ(o.err, "");
-    EXPECT_EQ(o.status, 0);
+TEST_P(Program, WritesThePromptTheDigitAndTheTallyWithNoLineBreak) {
+    struct row {
+        std::string input;
+        char digit;
+        int plomvar;
+        int plomsen;
+    };
+    const row rows[] = {
+        {"0\n", '1', 2, 1},       {"1\n", '1', 5, 2},       {"4\n", '4', 8, 5},
+        {"10\n", '8', 9, 4},      {"25\n", '4', 11, 4},     {"100\n", '4', 14, 7},
+        {"624\n", '6', 26, 17},   {"625\n", '6', 17, 6},    {"2147483647\n", '8', 70, 41},
+        {"  +10\r\n", '8', 9, 4}, {"0x0A\nabc", '8', 9, 4}, {"12", '6', 10, 5},
+    };
+    for (const row& r : rows) {
+        const test::outcome o = run(r.input);
+        EXPECT_EQ(o.out, "n=ultima cifra= " + std::string(1, r.digit) + tally(r.plomvar, r.plomsen))
+            << '"' << r.input << '"';
+        EXPECT_EQ(o.err, "") << '"' << r.input << '"';
+        EXPECT_EQ(o.status, 0) << '"' << r.input << '"';
+    }
 }
 
 TEST_P(Program, RefusalsGoToStandardErrorWithStatus1) {
@@ -59,14 +84,14 @@ TEST_P(Program, RefusalsGoToStandardErrorWithStatus1) {
 TEST_P(Program, ThePromptArrivesOnAPipeBeforeAnyInput) {
     const test::outcome o = test::run({.path = path(), .input = "12\n", .wait_for_prompt = true});
     EXPECT_TRUE(o.prompt_before_input);
-    EXPECT_EQ(o.out.substr(0, 17), "n=ultima cifra= 6");
+    EXPECT_EQ(o.out, "n=ultima cifra= 6" + tally(10, 5));
     EXPECT_EQ(o.status, 0);
 }
 
 TEST_P(Program, AnswersOnATerminal) {
     // The terminal echoes the typed line, and shows the line break as CR LF.
     const std::string screen = test::run_on_terminal(path(), "625\n");
-    EXPECT_EQ(screen.substr(0, 23), "n=625\r\nultima cifra= 6");
+    EXPECT_EQ(screen, "n=625\r\nultima cifra= 6" + tally(17, 6));
 }
 
 TEST_P(Program, StandardInputThatIsNotThere) {
@@ -110,7 +135,7 @@ TEST_P(Program, StreamsA100MiBLeadOfWhiteSpace) {
                                        .input = "10\n",
                                        .filler = std::string(999, ' ') + "\n",
                                        .filler_times = (100 << 20) / 1000});
-    EXPECT_EQ(o.out, "n=ultima cifra= 8");
+    EXPECT_EQ(o.out, "n=ultima cifra= 8" + tally(9, 4));
     EXPECT_EQ(o.status, 0);
 #ifndef PLOM_SANITIZED // the sanitizers' shadow memory alone is larger
     EXPECT_LT(o.peak_kib, 8 * 1024);

@@ -1,4 +1,5 @@
 #include "engine/engine.hpp"
+#include "engine/tally.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -76,7 +77,60 @@ TEST(Engine, RunSpendsTheState) {
     EXPECT_EQ(s.n, 0);
     EXPECT_EQ(s.nr2, 2); // 10 / 5 + 2 / 5
     EXPECT_EQ(s.vnr2, 4);
-    EXPECT_EQ(s.count, 0); // no tally, nothing counted
+}
+
+// The closed forms of the two tallies, from the base-5 digits of n >= 0: with
+// k digits and m the sum of d - 1 over the digits d >= 2, plomvar counts
+// 3k + m + 2 and plomsen k + m + 1.
+struct closed_forms {
+    std::int32_t plomvar;
+    std::int32_t plomsen;
+};
+closed_forms tallies_of(std::int32_t n) {
+    std::int32_t k = 0;
+    std::int32_t m = 0;
+    for (; n > 0; n /= 5) {
+        ++k;
+        m += n % 5 >= 2 ? n % 5 - 1 : 0;
+    }
+    return {.plomvar = 3 * k + m + 2, .plomsen = k + m + 1};
+}
+
+void expect_tallies(std::int32_t n) {
+    const closed_forms expected = tallies_of(n);
+    EXPECT_EQ(plom::compute(n, plom::plomvar_rule).count, expected.plomvar) << "n = " << n;
+    EXPECT_EQ(plom::compute(n, plom::plomsen_rule).count, expected.plomsen) << "n = " << n;
+}
+
+TEST(Tally, MatchesTheClosedFormsUpTo100000) {
+    for (std::int32_t n = 0; n <= 100000; ++n) {
+        expect_tallies(n);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(Tally, MatchesTheClosedFormsAcrossTheWholeRange) {
+    // A spread with every digit count, and the powers of 5 and the numbers
+    // just below them, where the digit count changes.
+    for (std::int64_t n = 100001; n <= std::numeric_limits<std::int32_t>::max(); n += 1000003) {
+        expect_tallies(static_cast<std::int32_t>(n));
+    }
+    for (std::int64_t p = 5; p <= std::numeric_limits<std::int32_t>::max(); p *= 5) {
+        expect_tallies(static_cast<std::int32_t>(p - 1));
+        expect_tallies(static_cast<std::int32_t>(p));
+    }
+    expect_tallies(std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(Tally, NegativeNCountsOnlyThePassesAndTheFinish) {
+    EXPECT_EQ(plom::compute(-7, plom::plomvar_rule).count, 8);
+    EXPECT_EQ(plom::compute(-7, plom::plomsen_rule).count, 3);
+}
+
+TEST(Tally, ADefaultTallyCountsNothing) {
+    EXPECT_EQ(plom::compute(std::numeric_limits<std::int32_t>::max()).count, 0);
 }
 
 // The engine is usable at compile time.
