@@ -1,0 +1,218 @@
+// Checks the engine on every n from `first` to `last` (default: all of
+// 0..2147483647): the digit against two independent running products, and
+// both tallies against their closed forms. Prints how many inputs it checked
+// and how many disagreed; exits 1 on any disagreement.
+//
+// Neither reference uses the engine's base-5 steps:
+//  - A: the product of 1..n with every factor 2 and 5 taken out, modulo 10,
+//    times the last digit of 2^(twos - fives);
+//  - B: the product of 1..n with only the factors 5 taken out, modulo 5,
+//    divided by 2^fives modulo 5, then lifted to the even digit with that
+//    remainder (n! / 10^fives is even for n >= 2).
+// Both are running products, so the range is cut into blocks: a first pass
+// finds each block's own product, a second checks every block from the
+// product of all the blocks before it. Threads take blocks as they come.
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/tally.hpp"
+
+namespace {
+
+using u32 = std::uint32_t;
+using i64 = std::int64_t;
+
+// The running state of both references after the factors 1..n.
+struct product {
+    u32 odd = 1;    // A: modulo 10, a unit 1, 3, 7 or 9
+    i64 excess = 0; // A: twos - fives
+    u32 rest5 = 1;  // B: modulo 5, never 0
+    i64 fives = 0;  // B
+
+    void take(u32 k) {
+        u32 f = k;
+        u32 fv = 0;
+        for (; f % 5 == 0; f /= 5) {
+            ++fv;
+        }
+        rest5 = rest5 * (f % 5) % 5;
+        fives += fv;
+        const int twos = std::countr_zero(f);
+        odd = odd * ((f >> twos) % 10) % 10;
+        excess += twos - static_cast<int>(fv);
+    }
+    void append(const product& p) {
+        odd = odd * p.odd % 10;
+        excess += p.excess;
+        rest5 = rest5 * p.rest5 % 5;
+        fives += p.fives;
+    }
+    int digit_a() const {
+        static constexpr int two_to[4] = {6, 2, 4, 8}; // 2^e mod 10 for e mod 4, e > 0
+        return excess == 0 ? static_cast<int>(odd)
+                           : static_cast<int>(odd) * two_to[excess % 4] % 10;
+    }
+    int digit_b(u32 n) const {
+        if (n < 2) {
+            return 1;
+        }
+        static constexpr u32 half_to[4] = {1, 3, 4, 2}; // (1/2)^e = 3^e mod 5
+        static constexpr int even_with_rest[5] = {0, 6, 2, 8, 4};
+        return even_with_rest[rest5 * half_to[fives % 4] % 5];
+    }
+};
+
+// The base-5 digits of n, counted up one at a time, with the closed forms of
+// the tallies: k digits, m = sum of (d - 1) over the digits d >= 2.
+struct base5 {
+    int digit[14] = {};
+    int k = 0;
+    int m = 0;
+
+    explicit base5(u32 n) {
+        for (; n > 0; n /= 5) {
+            digit[k] = static_cast<int>(n % 5);
+            m += std::max(digit[k] - 1, 0);
+            ++k;
+        }
+    }
+    void increment() {
+        int i = 0;
+        for (; digit[i] == 4; ++i) {
+            digit[i] = 0;
+            m -= 3;
+        }
+        if (++digit[i] >= 2) {
+            ++m;
+        }
+        k = std::max(k, i + 1);
+    }
+    int plomvar() const { return 3 * k + m + 2; }
+    int plomsen() const { return k + m + 1; }
+};
+
+struct tally_of_run {
+    std::atomic<i64> checked{0};
+    std::atomic<i64> disagreed{0}; // inputs with at least one disagreement
+    std::atomic<i64> reports{0};
+    std::mutex print;
+};
+
+// Notes one disagreement about n; the first few are printed.
+void report(tally_of_run& t, u32 n, const char* what, int got, int expected) {
+    if (t.reports.fetch_add(1) < 20) {
+        const std::lock_guard<std::mutex> lock(t.print);
+        std::printf("n = %u: %s is %d, expected %d\n", n, what, got, expected);
+    }
+}
+
+// Checks first..last, starting from the product of 1..first-1.
+void check(u32 first, u32 last, product p, tally_of_run& t) {
+    base5 digits(first);
+    for (u32 n = first;; ++n) {
+        if (n > 0) {
+            p.take(n);
+        }
+        const auto v = static_cast<std::int32_t>(n);
+        const int a = p.digit_a();
+        const int b = p.digit_b(n);
+        const plom::state plain = plom::compute(v);
+        const plom::state var = plom::compute(v, plom::plomvar_rule);
+        const plom::state sen = plom::compute(v, plom::plomsen_rule);
+        bool agreed = true;
+        const auto expect = [&](const char* what, int got, int expected) {
+            if (got != expected) {
+                report(t, n, what, got, expected);
+                agreed = false;
+            }
+        };
+        expect("reference B", b, a);
+        expect("the plomit digit", plain.v, a);
+        expect("the plomvar digit", var.v, a);
+        expect("the plomsen digit", sen.v, a);
+        expect("the plomvar tally", var.count, digits.plomvar());
+        expect("the plomsen tally", sen.count, digits.plomsen());
+        if (!agreed) {
+            ++t.disagreed;
+        }
+        if (n == last) {
+            break;
+        }
+        digits.increment();
+    }
+    t.checked += i64{last} - first + 1;
+}
+
+bool parse(std::string_view s, u32& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && out <= 2147483647u;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    u32 first = 0;
+    u32 last = 2147483647u;
+    if (argc != 1 &&
+        (argc != 3 || !parse(argv[1], first) || !parse(argv[2], last) || first > last)) {
+        std::fprintf(stderr, "usage: %s [first last], within 0..2147483647\n", argv[0]);
+        return 2;
+    }
+
+    // Blocks of 2^24 inputs, the first from `first`, the others on multiples
+    // of the block size. n fits in 32 bits unsigned one past 2147483647.
+    constexpr u32 block = 1u << 24;
+    std::vector<u32> starts{first};
+    for (u32 s = (first / block + 1) * block; s <= last; s += block) {
+        starts.push_back(s);
+    }
+    const std::size_t blocks = starts.size();
+    const auto end_of = [&](std::size_t b) { return b + 1 < blocks ? starts[b + 1] - 1 : last; };
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const auto in_parallel = [&](auto work) {
+        std::atomic<std::size_t> next{0};
+        std::vector<std::jthread> pool;
+        for (unsigned w = 0; w < threads; ++w) {
+            pool.emplace_back([&] {
+                for (std::size_t b; (b = next++) < blocks;) {
+                    work(b);
+                }
+            });
+        }
+    };
+
+    // Pass 1: each block's own product, and the product of 1..first-1.
+    std::vector<product> own(blocks);
+    in_parallel([&](std::size_t b) {
+        for (u32 k = std::max(starts[b], 1u); k <= end_of(b); ++k) {
+            own[b].take(k);
+        }
+    });
+    std::vector<product> before(blocks);
+    for (u32 k = 1; k < first; ++k) {
+        before[0].take(k);
+    }
+    for (std::size_t b = 1; b < blocks; ++b) {
+        before[b] = before[b - 1];
+        before[b].append(own[b - 1]);
+    }
+
+    // Pass 2: every block from the product of everything before it.
+    tally_of_run t;
+    in_parallel([&](std::size_t b) { check(starts[b], end_of(b), before[b], t); });
+
+    std::printf("checked %lld inputs (%u to %u) on %u threads, %lld disagreed\n",
+                static_cast<long long>(t.checked.load()), first, last, threads,
+                static_cast<long long>(t.disagreed.load()));
+    return t.disagreed == 0 ? 0 : 1;
+}
