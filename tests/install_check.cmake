@@ -6,7 +6,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREF
 if(failed)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/plomit bin/plomvar bin/plomsen)
+foreach(file bin/plomit bin/plomvar bin/plomsen
+             share/man/man1/plomit.1 share/man/man1/plomvar.1 share/man/man1/plomsen.1)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
