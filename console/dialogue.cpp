@@ -43,17 +43,19 @@ private:
     int error_ = 0;
 };
 
-// A fixed buffer of text; the longest text it ever holds is a message with a
-// system error, well below its size.
-class text {
+// A fixed buffer of text, cut at its size; the longest text it ever holds is
+// a message with a system error, well below that.
+class buffer {
 public:
-    text& operator<<(std::string_view s) noexcept {
+    buffer& operator<<(std::string_view s) noexcept {
         const std::size_t n = s.size() < room() ? s.size() : room();
-        std::memcpy(buf_ + len_, s.data(), n);
-        len_ += n;
+        if (n > 0) {
+            std::memcpy(buf_ + len_, s.data(), n);
+            len_ += n;
+        }
         return *this;
     }
-    text& operator<<(std::int32_t value) noexcept {
+    buffer& operator<<(std::int32_t value) noexcept {
         char digits[11];
         std::size_t n = 0;
         // Widened so that the magnitude of the lowest value fits.
@@ -63,7 +65,7 @@ public:
             rest /= 10;
         } while (rest != 0);
         if (value < 0) {
-            *this << std::string_view("-");
+            *this << "-";
         }
         return *this << std::string_view(digits + sizeof digits - n, n);
     }
@@ -91,12 +93,12 @@ bool write_all(int fd, std::string_view s) noexcept {
 }
 
 int fail(const program& p, std::string_view what, const char* detail = nullptr) noexcept {
-    text line;
-    line << p.name << std::string_view(": ") << what;
+    buffer line;
+    line << p.name << ": " << what;
     if (detail != nullptr) {
-        line << std::string_view(": ") << std::string_view(detail);
+        line << ": " << detail;
     }
-    line << std::string_view("\n");
+    line << "\n";
     write_all(STDERR_FILENO, line.view()); // nowhere left to report a failure here
     return 1;
 }
@@ -122,8 +124,8 @@ int dialogue(const program& p) noexcept {
     }
 
     const state s = compute(n.value, p.rule);
-    text result;
-    result << std::string_view("ultima cifra= ") << s.v;
+    buffer result;
+    result << "ultima cifra= " << s.v;
     if (!p.label.empty()) {
         result << p.label << s.count;
     }

@@ -101,7 +101,7 @@ struct base5 {
     int plomsen() const { return k + m + 1; }
 };
 
-struct tally_of_run {
+struct results {
     std::atomic<i64> checked{0};
     std::atomic<i64> disagreed{0}; // inputs with at least one disagreement
     std::atomic<i64> reports{0};
@@ -109,7 +109,7 @@ struct tally_of_run {
 };
 
 // Notes one disagreement about n; the first few are printed.
-void report(tally_of_run& t, u32 n, const char* what, int got, int expected) {
+void report(results& t, u32 n, const char* what, int got, int expected) {
     if (t.reports.fetch_add(1) < 20) {
         const std::lock_guard<std::mutex> lock(t.print);
         std::printf("n = %u: %s is %d, expected %d\n", n, what, got, expected);
@@ -117,7 +117,7 @@ void report(tally_of_run& t, u32 n, const char* what, int got, int expected) {
 }
 
 // Checks first..last, starting from the product of 1..first-1.
-void check(u32 first, u32 last, product p, tally_of_run& t) {
+void check(u32 first, u32 last, product p, results& t) {
     base5 digits(first);
     for (u32 n = first;; ++n) {
         if (n > 0) {
@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
     }
 
     // Pass 2: every block from the product of everything before it.
-    tally_of_run t;
+    results t;
     in_parallel([&](std::size_t b) { check(starts[b], end_of(b), before[b], t); });
 
     std::printf("checked %lld inputs (%u to %u) on %u threads, %lld disagreed\n",
