@@ -3,18 +3,12 @@
 // both tallies against their closed forms. Prints how many inputs it checked
 // and how many disagreed; exits 1 on any disagreement.
 //
-// Neither reference uses the engine's base-5 steps:
-//  - A: the product of 1..n with every factor 2 and 5 taken out, modulo 10,
-//    times the last digit of 2^(twos - fives);
-//  - B: the product of 1..n with only the factors 5 taken out, modulo 5,
-//    divided by 2^fives modulo 5, then lifted to the even digit with that
-//    remainder (n! / 10^fives is even for n >= 2).
-// Both are running products, so the range is cut into blocks: a first pass
+// The references are those of reference.hpp. Both digit references are
+// running products, so the range is cut into blocks: a first pass
 // finds each block's own product, a second checks every block from the
 // product of all the blocks before it. Threads take blocks as they come.
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -26,79 +20,26 @@
 
 #include "engine/engine.hpp"
 #include "engine/tally.hpp"
+#include "reference.hpp"
 
 namespace {
 
 using u32 = std::uint32_t;
 using i64 = std::int64_t;
 
-// The running state of both references after the factors 1..n.
+// Both running products after the factors 1..n.
 struct product {
-    u32 odd = 1;    // A: modulo 10, a unit 1, 3, 7 or 9
-    i64 excess = 0; // A: twos - fives
-    u32 rest5 = 1;  // B: modulo 5, never 0
-    i64 fives = 0;  // B
+    reference::definition a;
+    reference::by_fives b;
 
     void take(u32 k) {
-        u32 f = k;
-        u32 fv = 0;
-        for (; f % 5 == 0; f /= 5) {
-            ++fv;
-        }
-        rest5 = rest5 * (f % 5) % 5;
-        fives += fv;
-        const int twos = std::countr_zero(f);
-        odd = odd * ((f >> twos) % 10) % 10;
-        excess += twos - static_cast<int>(fv);
+        a.take(k);
+        b.take(k);
     }
-    void append(const product& p) {
-        odd = odd * p.odd % 10;
-        excess += p.excess;
-        rest5 = rest5 * p.rest5 % 5;
-        fives += p.fives;
+    void append(const product& later) {
+        a.append(later.a);
+        b.append(later.b);
     }
-    int digit_a() const {
-        static constexpr int two_to[4] = {6, 2, 4, 8}; // 2^e mod 10 for e mod 4, e > 0
-        return excess == 0 ? static_cast<int>(odd)
-                           : static_cast<int>(odd) * two_to[excess % 4] % 10;
-    }
-    int digit_b(u32 n) const {
-        if (n < 2) {
-            return 1;
-        }
-        static constexpr u32 half_to[4] = {1, 3, 4, 2}; // (1/2)^e = 3^e mod 5
-        static constexpr int even_with_rest[5] = {0, 6, 2, 8, 4};
-        return even_with_rest[rest5 * half_to[fives % 4] % 5];
-    }
-};
-
-// The base-5 digits of n, counted up one at a time, with the closed forms of
-// the tallies: k digits, m = sum of (d - 1) over the digits d >= 2.
-struct base5 {
-    int digit[14] = {};
-    int k = 0;
-    int m = 0;
-
-    explicit base5(u32 n) {
-        for (; n > 0; n /= 5) {
-            digit[k] = static_cast<int>(n % 5);
-            m += std::max(digit[k] - 1, 0);
-            ++k;
-        }
-    }
-    void increment() {
-        int i = 0;
-        for (; digit[i] == 4; ++i) {
-            digit[i] = 0;
-            m -= 3;
-        }
-        if (++digit[i] >= 2) {
-            ++m;
-        }
-        k = std::max(k, i + 1);
-    }
-    int plomvar() const { return 3 * k + m + 2; }
-    int plomsen() const { return k + m + 1; }
 };
 
 struct results {
@@ -118,14 +59,14 @@ void report(results& t, u32 n, const char* what, int got, int expected) {
 
 // Checks first..last, starting from the product of 1..first-1.
 void check(u32 first, u32 last, product p, results& t) {
-    base5 digits(first);
+    reference::base5 digits(first);
     for (u32 n = first;; ++n) {
         if (n > 0) {
             p.take(n);
         }
         const auto v = static_cast<std::int32_t>(n);
-        const int a = p.digit_a();
-        const int b = p.digit_b(n);
+        const int a = p.a.digit();
+        const int b = p.b.digit(n);
         const plom::state plain = plom::compute(v);
         const plom::state var = plom::compute(v, plom::plomvar_rule);
         const plom::state sen = plom::compute(v, plom::plomsen_rule);
