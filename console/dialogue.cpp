@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <unistd.h>
 
 #include "console/number.hpp"
+#include "console/platform.hpp"
 
 namespace plom {
 namespace {
+
+constexpr int standard_output = 1;
+constexpr int standard_error = 2;
 
 // Standard input as a byte source. It holds one block at a time, never the
 // whole input, and keeps the error of a failed read.
@@ -19,10 +22,7 @@ public:
             if (ended_) {
                 return -1;
             }
-            ssize_t got = 0;
-            do {
-                got = ::read(STDIN_FILENO, block_, sizeof block_);
-            } while (got < 0 && errno == EINTR);
+            const long got = platform::read_input(block_, sizeof block_);
             if (got <= 0) {
                 error_ = got < 0 ? errno : 0;
                 ended_ = true;
@@ -55,21 +55,22 @@ public:
         }
         return *this;
     }
+    // Writes `value` in decimal. It is only ever given a digit or a tally,
+    // both small and never negative; a negative value writes nothing.
     buffer& operator<<(std::int32_t value) noexcept {
-        char digits[11];
-        std::size_t n = 0;
-        // Widened so that the magnitude of the lowest value fits.
-        std::int64_t rest = value < 0 ? -static_cast<std::int64_t>(value) : value;
-        do {
-            digits[sizeof digits - ++n] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
         if (value < 0) {
-            *this << "-";
+            return *this;
         }
+        char digits[10];
+        std::size_t n = 0;
+        do {
+            digits[sizeof digits - ++n] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
         return *this << std::string_view(digits + sizeof digits - n, n);
     }
-    std::string_view view() const noexcept { return {buf_, len_}; }
+    const char* data() const noexcept { return buf_; }
+    std::size_t size() const noexcept { return len_; }
 
 private:
     std::size_t room() const noexcept { return sizeof buf_ - len_; }
@@ -77,19 +78,22 @@ private:
     std::size_t len_ = 0;
 };
 
-// Writes all of `s` to `fd`. On failure returns false with errno set.
-bool write_all(int fd, std::string_view s) noexcept {
-    while (!s.empty()) {
-        const ssize_t put = ::write(fd, s.data(), s.size());
+// Writes all `size` bytes of `data` to `fd`. On failure returns false with
+// errno set.
+bool write_all(int fd, const char* data, std::size_t size) noexcept {
+    while (size > 0) {
+        const long put = platform::write_some(fd, data, size);
         if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
             return false;
         }
-        s.remove_prefix(static_cast<std::size_t>(put));
+        data += put;
+        size -= static_cast<std::size_t>(put);
     }
     return true;
+}
+
+bool write_all(int fd, const buffer& b) noexcept {
+    return write_all(fd, b.data(), b.size());
 }
 
 int fail(const program& p, std::string_view what, const char* detail = nullptr) noexcept {
@@ -99,7 +103,7 @@ int fail(const program& p, std::string_view what, const char* detail = nullptr) 
         line << ": " << detail;
     }
     line << "\n";
-    write_all(STDERR_FILENO, line.view()); // nowhere left to report a failure here
+    (void)write_all(standard_error, line); // nowhere left to report a failure here
     return 1;
 }
 
@@ -110,7 +114,8 @@ int write_error(const program& p) noexcept {
 } // namespace
 
 int dialogue(const program& p) noexcept {
-    if (!write_all(STDOUT_FILENO, "n=")) {
+    platform::prepare_streams();
+    if (!write_all(standard_output, "n=", 2)) {
         return write_error(p);
     }
 
@@ -129,7 +134,7 @@ int dialogue(const program& p) noexcept {
     if (!p.label.empty()) {
         result << p.label << s.count;
     }
-    if (!write_all(STDOUT_FILENO, result.view())) {
+    if (!write_all(standard_output, result)) {
         return write_error(p);
     }
     return 0;

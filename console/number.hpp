@@ -29,7 +29,7 @@ struct reading {
 };
 
 // The message that explains a refusal; empty for refusal::none.
-constexpr std::string_view message(refusal r) noexcept {
+[[nodiscard]] constexpr std::string_view message(refusal r) noexcept {
     switch (r) {
     case refusal::none:
         break;
@@ -106,7 +106,7 @@ private:
 } // namespace detail
 
 // Reads n from `bytes` by the rules at the top of this file.
-template <byte_source S> constexpr reading read_number(S& bytes) {
+template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     detail::text<S> in(bytes);
 

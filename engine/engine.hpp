@@ -68,7 +68,7 @@ constexpr void run(state& s, const tally& t) noexcept {
 
 // Runs a fresh engine over `n` and returns its spent state: the digit in `v`,
 // the tally in `count`.
-constexpr state compute(std::int32_t n, const tally& t = {}) noexcept {
+[[nodiscard]] constexpr state compute(std::int32_t n, const tally& t = {}) noexcept {
     state s;
     s.n = n;
     run(s, t);

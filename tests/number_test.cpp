@@ -125,7 +125,7 @@ TEST(ReadNumber, StopsAtTheEndOfTheLineOrAtTheFirstBadByte) {
     };
     for (const row& r : rows) {
         plom::memory_source in(r.input);
-        plom::read_number(in);
+        (void)plom::read_number(in);
         EXPECT_EQ(in.consumed(), r.consumed) << '"' << r.input << '"';
     }
 }
