@@ -1,13 +1,16 @@
 #include "process.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,10 +49,58 @@ int status_of(int raw) {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
 }
 
+// In the child: replaces it with `command`, or ends it with status 127.
+[[noreturn]] void exec(const std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    std::_Exit(127);
+}
+
+// Bytes written to the pipe `fd` that its reader has not taken yet.
+int unread(int fd) {
+    int pending = 0;
+    return ::ioctl(fd, FIONREAD, &pending) == 0 ? pending : 0;
+}
+
 } // namespace
 
-std::string program_path(const std::string& name) {
-    return std::string(PLOM_BIN_DIR) + "/" + name;
+std::string escaped(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        switch (c) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) >= 127) {
+                char hex[5];
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(c));
+                out += hex;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
 }
 
 outcome run(const launch& l) {
@@ -69,8 +120,7 @@ outcome run(const launch& l) {
         redirect(STDIN_FILENO, l.in, in[0]);
         redirect(STDOUT_FILENO, l.out, out[1]);
         ::dup2(err[1], STDERR_FILENO);
-        ::execl(l.path.c_str(), l.path.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
+        exec(l.command);
     }
     ::close(in[0]);
     ::close(out[1]);
@@ -88,9 +138,16 @@ outcome run(const launch& l) {
     bool prompted = !l.wait_for_prompt;
     int open_outputs = 2;
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::seconds(60);
     while (open_outputs > 0 || to_child >= 0) {
+        // One byte at a time: the next only when the child has taken the last.
+        const bool bytewise_wait = l.bytewise && to_child >= 0 && unread(to_child) > 0;
+        // A pipe whose reader has gone still reports that while it waits.
         fds[2].fd = prompted ? to_child : -1;
-        if (::poll(fds, 3, 20000) <= 0) {
+        fds[2].events = bytewise_wait ? 0 : POLLOUT;
+        const int ready = ::poll(fds, 3, l.bytewise ? 2 : 1000);
+        if (ready < 0 || clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             throw std::runtime_error("child timed out or poll failed");
         }
@@ -112,13 +169,18 @@ outcome run(const launch& l) {
                 prompted = true;
                 o.prompt_before_input = written == 0;
             }
+            if (k == 0 && l.close_after_prompt && ends_with(o.out, "n=")) {
+                ::close(fds[k].fd);
+                fds[k].fd = -1;
+                --open_outputs;
+            }
         }
         if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) != 0) {
             std::string_view chunk =
                 written < filler_total
                     ? std::string_view(l.filler).substr(written % l.filler.size())
                     : std::string_view(l.input).substr(written - filler_total);
-            chunk = chunk.substr(0, 65536);
+            chunk = chunk.substr(0, l.bytewise ? 1 : 65536);
             const ssize_t put = chunk.empty() ? 0 : ::write(to_child, chunk.data(), chunk.size());
             if (put > 0) {
                 written += static_cast<std::size_t>(put);
@@ -139,7 +201,7 @@ outcome run(const launch& l) {
     return o;
 }
 
-std::string run_on_terminal(const std::string& path, const std::string& typed) {
+std::string run_on_terminal(const std::vector<std::string>& command, const std::string& typed) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
         fail("pseudo-terminal");
@@ -155,8 +217,7 @@ std::string run_on_terminal(const std::string& path, const std::string& typed) {
         ::dup2(slave, STDIN_FILENO);
         ::dup2(slave, STDOUT_FILENO);
         ::dup2(slave, STDERR_FILENO);
-        ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        std::_Exit(127);
+        exec(command);
     }
     std::string screen;
     bool typed_yet = false;

@@ -4,19 +4,24 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace test {
 
 enum class stream { pipe, closed, dev_null, dev_full };
 
 struct launch {
-    std::string path{};
-    std::string input{};          // written to standard input when it is a pipe
-    std::string filler{};         // written `filler_times` times before `input`,
-    std::size_t filler_times = 0; // so that a long input is never held whole
+    std::vector<std::string> command{}; // the program and its arguments
+    std::string input{};                // written to standard input when it is a pipe
+    std::string filler{};               // written `filler_times` times before `input`,
+    std::size_t filler_times = 0;       // so that a long input is never held whole
     stream in = stream::pipe;
     stream out = stream::pipe;
-    bool wait_for_prompt = false; // write no input before "n=" has arrived
+    bool wait_for_prompt = false;    // write no input before "n=" has arrived
+    bool bytewise = false;           // write the input one byte at a time, each
+                                     // once the child has read the one before
+    bool close_after_prompt = false; // stop reading standard output, and
+                                     // close it, once "n=" has arrived
 };
 
 struct outcome {
@@ -31,11 +36,12 @@ struct outcome {
 // Runs `l` to its end. Input the child does not read is dropped.
 outcome run(const launch& l);
 
-// Runs `path` on a pseudo-terminal, types `typed` once the prompt has shown and
+// Runs `command` on a pseudo-terminal, types `typed` once the prompt has shown and
 // returns everything the terminal displayed.
-std::string run_on_terminal(const std::string& path, const std::string& typed);
+std::string run_on_terminal(const std::vector<std::string>& command, const std::string& typed);
 
-// The directory with the built programs.
-std::string program_path(const std::string& name);
+// The bytes of `s` with \n, \r, \t, \0 and any other control byte
+// escaped, for messages about inputs and outputs.
+std::string escaped(const std::string& s);
 
 } // namespace test

@@ -1,0 +1,253 @@
+// Runs the table of end-to-end cases (cases.txt) against one built program and
+// reports every mismatch with its case and input.
+//
+//   case_runner TABLE PROGRAM PLATFORM COMMAND...
+//
+// PROGRAM is plomit, plomvar or plomsen: the row of the table to hold the
+// program to. PLATFORM picks the rows written for one platform (linux,
+// windows). COMMAND runs the program: its path, after an emulator when the
+// build has one. Exits 0 when every case passes, 1 on any mismatch, 2 when the
+// table cannot be read.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "process.hpp"
+
+namespace {
+
+struct expectation {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+struct test_case {
+    std::string name;
+    int line = 0;
+    std::vector<std::string> inputs;
+    bool bytewise = false;
+    test::stream in = test::stream::pipe;
+    test::stream out = test::stream::pipe;
+    bool close_after_prompt = false;
+    std::map<std::string, expectation> expected; // by "program" or "program@platform"
+};
+
+struct table_error : std::runtime_error {
+    table_error(int line, const std::string& what)
+        : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
+};
+
+// Reads one quoted string with its escapes from `in`.
+std::string quoted(std::istringstream& in, int line) {
+    char c = 0;
+    if (!(in >> c) || c != '"') {
+        throw table_error(line, "expected a quoted string");
+    }
+    std::string s;
+    for (;;) {
+        if (!in.get(c)) {
+            throw table_error(line, "unterminated string");
+        }
+        if (c == '"') {
+            return s;
+        }
+        if (c != '\\') {
+            s += c;
+            continue;
+        }
+        if (!in.get(c)) {
+            throw table_error(line, "unterminated escape");
+        }
+        switch (c) {
+        case 'n':
+            s += '\n';
+            break;
+        case 'r':
+            s += '\r';
+            break;
+        case 't':
+            s += '\t';
+            break;
+        case 'v':
+            s += '\v';
+            break;
+        case 'f':
+            s += '\f';
+            break;
+        case '0':
+            s += '\0';
+            break;
+        case 'z':
+            s += '\x1a';
+            break;
+        case '\\':
+        case '"':
+            s += c;
+            break;
+        case 'x': {
+            char hex[3] = {};
+            if (!in.get(hex[0]) || !in.get(hex[1])) {
+                throw table_error(line, "short \\x escape");
+            }
+            s += static_cast<char>(std::stoi(hex, nullptr, 16));
+            break;
+        }
+        default:
+            throw table_error(line, std::string("unknown escape \\") + c);
+        }
+    }
+}
+
+bool at_end(std::istringstream& in) {
+    in >> std::ws;
+    return in.eof();
+}
+
+std::vector<test_case> parse(std::istream& file) {
+    std::vector<test_case> cases;
+    std::string text;
+    for (int line = 1; std::getline(file, text); ++line) {
+        std::istringstream in(text);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') {
+            continue;
+        }
+        if (word == "case") {
+            std::getline(in >> std::ws, word);
+            test_case c;
+            c.name = word;
+            c.line = line;
+            cases.push_back(std::move(c));
+            continue;
+        }
+        if (cases.empty()) {
+            throw table_error(line, "\"" + word + "\" before the first case");
+        }
+        test_case& c = cases.back();
+        if (word == "input") {
+            while (!at_end(in)) {
+                c.inputs.push_back(quoted(in, line));
+            }
+        } else if (word == "bytewise") {
+            c.bytewise = true;
+        } else if (word == "stdin") {
+            in >> word;
+            if (word != "closed" && word != "null") {
+                throw table_error(line, "stdin is closed or null");
+            }
+            c.in = word == "closed" ? test::stream::closed : test::stream::dev_null;
+        } else if (word == "stdout") {
+            in >> word;
+            if (word == "closed") {
+                c.out = test::stream::closed;
+            } else if (word == "full") {
+                c.out = test::stream::dev_full;
+            } else if (word == "closed-after-prompt") {
+                c.close_after_prompt = true;
+            } else {
+                throw table_error(line, "stdout is closed, full or closed-after-prompt");
+            }
+        } else {
+            expectation e;
+            if (!(in >> e.status)) {
+                throw table_error(line, "expected an exit status after \"" + word + "\"");
+            }
+            e.out = quoted(in, line);
+            e.err = quoted(in, line);
+            c.expected[word] = e;
+        }
+        if (!at_end(in)) {
+            throw table_error(line, "unexpected text at the end");
+        }
+    }
+    return cases;
+}
+
+// The expectation of `c` for `program` on `platform`: a row of the program's
+// own before one for all three, a row for the platform before a general one.
+std::optional<expectation> expected(const test_case& c, const std::string& program,
+                                    const std::string& platform) {
+    for (const std::string& key :
+         {program + "@" + platform, "all@" + platform, program, std::string("all")}) {
+        if (const auto found = c.expected.find(key); found != c.expected.end()) {
+            expectation e = found->second;
+            for (std::size_t at; (at = e.err.find("{program}")) != std::string::npos;) {
+                e.err.replace(at, 9, program);
+            }
+            return e;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: %s TABLE PROGRAM PLATFORM COMMAND...\n", argv[0]);
+        return 2;
+    }
+    const std::string program = argv[2];
+    const std::string platform = argv[3];
+    const std::vector<std::string> command(argv + 4, argv + argc);
+
+    std::vector<test_case> cases;
+    try {
+        std::ifstream file(argv[1]);
+        if (!file) {
+            throw std::runtime_error("cannot be opened");
+        }
+        cases = parse(file);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+        return 2;
+    }
+
+    int runs = 0;
+    int failed = 0;
+    for (const test_case& c : cases) {
+        const std::optional<expectation> e = expected(c, program, platform);
+        if (!e || c.inputs.empty()) {
+            std::fprintf(stderr, "%s:%d: case \"%s\" has no input or nothing for %s\n", argv[1],
+                         c.line, c.name.c_str(), program.c_str());
+            return 2;
+        }
+        for (const std::string& input : c.inputs) {
+            ++runs;
+            const test::outcome o = test::run({.command = command,
+                                               .input = input,
+                                               .in = c.in,
+                                               .out = c.out,
+                                               .wait_for_prompt = c.close_after_prompt,
+                                               .bytewise = c.bytewise,
+                                               .close_after_prompt = c.close_after_prompt});
+            if (o.status == e->status && o.out == e->out && o.err == e->err) {
+                continue;
+            }
+            ++failed;
+            std::printf("FAIL %s:%d: %s, input \"%s\"\n", argv[1], c.line, c.name.c_str(),
+                        test::escaped(input).c_str());
+            const auto show = [](const char* what, const std::string& want,
+                                 const std::string& got) {
+                if (want != got) {
+                    std::printf("  %s: expected \"%s\"\n  %*s       got \"%s\"\n", what,
+                                test::escaped(want).c_str(), static_cast<int>(std::strlen(what)),
+                                "", test::escaped(got).c_str());
+                }
+            };
+            show("status", std::to_string(e->status), std::to_string(o.status));
+            show("stdout", e->out, o.out);
+            show("stderr", e->err, o.err);
+        }
+    }
+    std::printf("%s on %s: %zu cases, %d runs, %d failed\n", program.c_str(), platform.c_str(),
+                cases.size(), runs, failed);
+    return failed == 0 ? 0 : 1;
+}
