@@ -174,8 +174,9 @@ std::vector<test_case> parse(std::istream& file) {
 // own before one for all three, a row for the platform before a general one.
 std::optional<expectation> expected(const test_case& c, const std::string& program,
                                     const std::string& platform) {
+    const std::string at_platform = "@" + platform;
     for (const std::string& key :
-         {program + "@" + platform, "all@" + platform, program, std::string("all")}) {
+         {program + at_platform, "all" + at_platform, program, std::string("all")}) {
         if (const auto found = c.expected.find(key); found != c.expected.end()) {
             expectation e = found->second;
             for (std::size_t at; (at = e.err.find("{program}")) != std::string::npos;) {

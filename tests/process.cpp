@@ -52,6 +52,7 @@ int status_of(int raw) {
 // In the child: replaces it with `command`, or ends it with status 127.
 [[noreturn]] void exec(const std::vector<std::string>& command) {
     std::vector<char*> argv;
+    argv.reserve(command.size() + 1);
     for (const std::string& word : command) {
         argv.push_back(const_cast<char*>(word.c_str()));
     }

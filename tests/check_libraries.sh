@@ -1,0 +1,35 @@
+#!/bin/sh
+# Fails unless each program given loads exactly the shared libraries allowed:
+#
+#   check_libraries.sh elf PROGRAM...   NEEDED entries: libc.so.6 alone
+#   check_libraries.sh static PROGRAM...  no NEEDED entry and no interpreter
+#   check_libraries.sh pe PROGRAM...    imported DLLs: KERNEL32.dll and
+#                                       msvcrt.dll, which every Windows has
+kind=$1
+shift
+status=0
+for program in "$@"; do
+    case $kind in
+    elf)
+        got=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+        want="libc.so.6 "
+        ;;
+    static)
+        got=$(readelf -d -l "$program" | grep -E '\(NEEDED\)|INTERP' | tr '\n' ' ')
+        want=
+        ;;
+    pe)
+        got=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/.*DLL Name: //p' | sort | tr '\n' ' ')
+        want="KERNEL32.dll msvcrt.dll "
+        ;;
+    *)
+        echo "usage: $0 elf|static|pe PROGRAM..." >&2
+        exit 2
+        ;;
+    esac
+    if [ "$got" != "$want" ]; then
+        echo "$program loads \"$got\", expected \"$want\""
+        status=1
+    fi
+done
+exit $status
