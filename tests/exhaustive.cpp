@@ -122,13 +122,16 @@ int main(int argc, char** argv) {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const auto in_parallel = [&](auto work) {
         std::atomic<std::size_t> next{0};
-        std::vector<std::jthread> pool;
+        std::vector<std::thread> pool;
         for (unsigned w = 0; w < threads; ++w) {
             pool.emplace_back([&] {
                 for (std::size_t b; (b = next++) < blocks;) {
                     work(b);
                 }
             });
+        }
+        for (std::thread& worker : pool) {
+            worker.join();
         }
     };
 

@@ -110,9 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(got.value >= 0);
     const auto v = static_cast<std::uint32_t>(got.value);
-    for (const std::string& form :
-         {in_base(v, 10), "0" + in_base(v, 8), "0x" + in_base(v, 16), "+0X" + in_base(v, 16)}) {
-        const plom::reading again = read(" \t\n" + form + " \t\r\n" + std::string(bytes));
+    struct form {
+        const char* prefix;
+        std::uint32_t base;
+    };
+    for (const form f : {form{"", 10}, form{"0", 8}, form{"0x", 16}, form{"+0X", 16}}) {
+        // Appended piece by piece: GCC 12 at -O3 warns falsely of overlapping
+        // copies for a prefix put before a temporary string.
+        std::string text = " \t\n";
+        text += f.prefix;
+        text += in_base(v, f.base);
+        text += " \t\r\n";
+        text += bytes;
+        const plom::reading again = read(text);
         require(again.refused == plom::refusal::none && again.value == got.value);
     }
     return 0;
