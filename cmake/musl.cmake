@@ -40,6 +40,8 @@ function(plom_use_musl target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
-    target_link_options(${target} PRIVATE -specs=${PLOM_MUSL_SPECS} -static)
+    # Code and read-only data in one segment: two mappings fewer at start-up.
+    target_link_options(${target} PRIVATE -specs=${PLOM_MUSL_SPECS} -static
+                        -Wl,-z,noseparate-code -Wl,--gc-sections)
   endif()
 endfunction()
