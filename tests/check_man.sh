@@ -1,11 +1,13 @@
 #!/bin/sh
-# Renders each manual page given and fails on any warning or error.
+# Checks each manual page given with groff and with mandoc, and fails on any
+# warning or error of either.
 status=0
 for page in "$@"; do
-    out=$(groff -man -ww -z "$page" 2>&1) || status=1
-    if [ -n "$out" ]; then
-        printf '%s: %s\n' "$page" "$out"
-        status=1
-    fi
+    for out in "$(groff -man -ww -z "$page" 2>&1)" "$(mandoc -T lint -W warning "$page" 2>&1)"; do
+        if [ -n "$out" ]; then
+            printf '%s: %s\n' "$page" "$out"
+            status=1
+        fi
+    done
 done
 exit $status
