@@ -15,9 +15,9 @@ __attribute__((force_align_arg_pointer, noreturn)) void _start(void) {
     static const char prompt[] = "n=";
     static const char result[] = "ultima cifra= 8";
     static char input[4096];
-    syscall3(1, 1, (long)prompt, sizeof prompt - 1);  /* write */
-    syscall3(0, 0, (long)input, sizeof input);        /* read */
-    syscall3(1, 1, (long)result, sizeof result - 1);  /* write */
-    syscall3(231, 0, 0, 0);                           /* exit_group */
+    syscall3(1, 1, (long)prompt, sizeof prompt - 1); /* write */
+    syscall3(0, 0, (long)input, sizeof input);       /* read */
+    syscall3(1, 1, (long)result, sizeof result - 1); /* write */
+    syscall3(231, 0, 0, 0);                          /* exit_group */
     __builtin_unreachable();
 }
