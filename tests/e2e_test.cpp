@@ -3,6 +3,7 @@
 // The cases that hold on every platform are in cases.txt.
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,9 @@ namespace {
 
 class Program : public testing::TestWithParam<std::string> {
 protected:
-    std::vector<std::string> path() const { return {PLOM_BIN_DIR "/" + GetParam()}; }
+    std::vector<std::string> command() const { return {PLOM_BIN_DIR "/" + GetParam()}; }
     test::outcome run(std::string input) const {
-        return test::run({.command = path(), .input = std::move(input)});
+        return test::run({.command = command(), .input = std::move(input)});
     }
     // What the program writes after the digit for a tally of plomvar and plomsen.
     std::string tally(int plomvar, int plomsen) const {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(All, Program, testing::Values("plomit", "plomvar", "plo
 
 TEST_P(Program, ThePromptArrivesOnAPipeBeforeAnyInput) {
     const test::outcome o =
-        test::run({.command = path(), .input = "12\n", .wait_for_prompt = true});
+        test::run({.command = command(), .input = "12\n", .wait_for_prompt = true});
     EXPECT_TRUE(o.prompt_before_input);
     EXPECT_EQ(o.out, "n=ultima cifra= 6" + tally(10, 5));
     EXPECT_EQ(o.status, 0);
@@ -44,7 +45,7 @@ TEST_P(Program, ThePromptArrivesOnAPipeBeforeAnyInput) {
 
 TEST_P(Program, AnswersOnATerminal) {
     // The terminal echoes the typed line, and shows the line break as CR LF.
-    const std::string screen = test::run_on_terminal(path(), "625\n");
+    const std::string screen = test::run_on_terminal(command(), "625\n");
     EXPECT_EQ(screen, "n=625\r\nultima cifra= 6" + tally(17, 6));
 }
 
@@ -63,7 +64,7 @@ TEST_P(Program, RandomBytesAreRefused) {
 
 TEST_P(Program, StreamsA100MiBLeadOfWhiteSpace) {
     // 100 MiB in lines of 1000 bytes, written as the program reads them.
-    const test::outcome o = test::run({.command = path(),
+    const test::outcome o = test::run({.command = command(),
                                        .input = "10\n",
                                        .filler = std::string(999, ' ') + "\n",
                                        .filler_times = (100 << 20) / 1000});
@@ -75,8 +76,10 @@ TEST_P(Program, StreamsA100MiBLeadOfWhiteSpace) {
 }
 
 TEST_P(Program, RefusesSixteenMiBOfDigitsAsTooLarge) {
-    const test::outcome o = test::run(
-        {.command = path(), .input = "\n", .filler = std::string(4096, '7'), .filler_times = 4096});
+    const test::outcome o = test::run({.command = command(),
+                                       .input = "\n",
+                                       .filler = std::string(4096, '7'),
+                                       .filler_times = 4096});
     EXPECT_EQ(o.out, "n=");
     EXPECT_EQ(o.err, refusal("n must be at most 2147483647"));
     EXPECT_EQ(o.status, 1);
