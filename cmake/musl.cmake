@@ -5,9 +5,9 @@
 # The C++ is compiled with the compiler's own C++ headers over musl's C
 # headers, in that order, and nothing else. Those headers only declare
 # templates and inline functions here; the link is made by the C driver with
-# musl's specs, which adds no C++ runtime, so a program that needs one of its
-# symbols fails to link.
-find_file(PLOM_MUSL_SPECS musl-gcc.specs PATHS /usr/lib/musl/lib /usr/lib/x86_64-linux-musl
+# musl's driver settings (musl-gcc.specs), which add no C++ runtime, so a
+# program that needs one of its symbols fails to link.
+find_file(PLOM_MUSL_DRIVER musl-gcc.specs PATHS /usr/lib/musl/lib /usr/lib/x86_64-linux-musl
           NO_DEFAULT_PATH REQUIRED)
 find_path(PLOM_MUSL_INCLUDE stdio.h PATHS /usr/lib/musl/include /usr/include/x86_64-linux-musl
           NO_DEFAULT_PATH REQUIRED)
@@ -41,7 +41,7 @@ function(plom_use_musl target)
   if(type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
     # Code and read-only data in one segment: two mappings fewer at start-up.
-    target_link_options(${target} PRIVATE -specs=${PLOM_MUSL_SPECS} -static
+    target_link_options(${target} PRIVATE -specs=${PLOM_MUSL_DRIVER} -static
                         -Wl,-z,noseparate-code -Wl,--gc-sections)
   endif()
 endfunction()

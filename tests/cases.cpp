@@ -226,7 +226,6 @@ int main(int argc, char** argv) {
                                                .input = input,
                                                .in = c.in,
                                                .out = c.out,
-                                               .wait_for_prompt = c.close_after_prompt,
                                                .bytewise = c.bytewise,
                                                .close_after_prompt = c.close_after_prompt});
             if (o.status == e->status && o.out == e->out && o.err == e->err) {

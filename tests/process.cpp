@@ -136,7 +136,9 @@ outcome run(const launch& l) {
     std::size_t written = 0; // bytes of the whole input, filler included
     const std::size_t total = l.filler.size() * l.filler_times + l.input.size();
     const std::size_t filler_total = total - l.input.size();
-    bool prompted = !l.wait_for_prompt;
+    // Closing standard output after the prompt needs the input held back
+    // until then, or the child could answer first.
+    bool prompted = !l.wait_for_prompt && !l.close_after_prompt;
     int open_outputs = 2;
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
     using clock = std::chrono::steady_clock;

@@ -21,7 +21,8 @@ struct launch {
     bool bytewise = false;           // write the input one byte at a time, each
                                      // once the child has read the one before
     bool close_after_prompt = false; // stop reading standard output, and
-                                     // close it, once "n=" has arrived
+                                     // close it, once "n=" has arrived;
+                                     // implies wait_for_prompt
 };
 
 struct outcome {
