@@ -1,13 +1,4 @@
-# The flags a distribution builds with: Debian's, with every hardening
-# feature (dpkg-buildflags with hardening=+all), and the C++ library's
-# assertions that other distributions add. Use with CMAKE_BUILD_TYPE None, as
-# a distribution's package build does.
-set(ENV{DEB_BUILD_MAINT_OPTIONS} "hardening=+all")
-foreach(flag CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
-  execute_process(COMMAND dpkg-buildflags --get ${flag}
-                  OUTPUT_VARIABLE PLOM_DEB_${flag} OUTPUT_STRIP_TRAILING_WHITESPACE
-                  COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
-set(CMAKE_C_FLAGS_INIT "${PLOM_DEB_CPPFLAGS} ${PLOM_DEB_CFLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${PLOM_DEB_CPPFLAGS} ${PLOM_DEB_CXXFLAGS} -D_GLIBCXX_ASSERTIONS")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "${PLOM_DEB_LDFLAGS}")
+# x86-64 Linux as Debian builds it: this machine's compiler with Debian's
+# hardening flags (cmake/debian-flags.cmake).
+set(PLOM_DEB_ARCH amd64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-flags.cmake)

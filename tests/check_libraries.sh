@@ -1,7 +1,10 @@
 #!/bin/sh
 # Fails unless each program given loads exactly the shared libraries allowed:
 #
-#   check_libraries.sh elf PROGRAM...   NEEDED entries: libc.so.6 alone
+#   check_libraries.sh elf PROGRAM...   NEEDED entries: libc.so.6, and the
+#                                       program's own dynamic loader, which
+#                                       some processors' hardened programs
+#                                       ask for by name
 #   check_libraries.sh static PROGRAM...  no NEEDED entry and no interpreter
 #   check_libraries.sh pe PROGRAM...    imported DLLs: KERNEL32.dll and
 #                                       msvcrt.dll, which every Windows has
@@ -11,7 +14,9 @@ status=0
 for program in "$@"; do
     case $kind in
     elf)
-        got=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+        loader=$(readelf -l "$program" | sed -n 's/.*program interpreter: \(.*\)]/\1/p')
+        got=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
+            grep -vxF "${loader##*/}" | sort | tr '\n' ' ')
         want="libc.so.6 "
         ;;
     static)

@@ -1,17 +1,19 @@
 # Installs the build tree into a fresh prefix and checks that every file the
 # project installs is there. Run as:
-#   cmake -DBUILD=<dir> -DPREFIX=<dir> [-DSUFFIX=.exe] [-DEMULATOR=<command>] -P this
+#   cmake -DBUILD=<dir> -DPREFIX=<dir> -DPROGRAMS=<names> [-DSUFFIX=.exe] [-DEMULATOR=<command>]
+#         -P this
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 OUTPUT_QUIET RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(file bin/plomit${SUFFIX} bin/plomvar${SUFFIX} bin/plomsen${SUFFIX}
-             share/man/man1/plomit.1 share/man/man1/plomvar.1 share/man/man1/plomsen.1)
-  if(NOT EXISTS "${PREFIX}/${file}")
-    message(FATAL_ERROR "not installed: ${file}")
-  endif()
+foreach(program IN LISTS PROGRAMS)
+  foreach(file bin/${program}${SUFFIX} share/man/man1/${program}.1)
+    if(NOT EXISTS "${PREFIX}/${file}")
+      message(FATAL_ERROR "not installed: ${file}")
+    endif()
+  endforeach()
 endforeach()
 execute_process(COMMAND ${EMULATOR} "${PREFIX}/bin/plomvar${SUFFIX}" INPUT_FILE "${CMAKE_CURRENT_LIST_DIR}/ten.txt"
                 OUTPUT_VARIABLE out)

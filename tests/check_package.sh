@@ -1,0 +1,90 @@
+#!/bin/sh
+# Checks the package of a build without installing anything: unpacks it into
+# a temporary folder, checks what it holds, and runs the table of cases
+# against the programs found there, through the build's emulator if any.
+#
+#   check_package.sh deb|tgz|zip PACKAGE TABLE RUNNER [EMULATOR...]
+set -eu
+kind=$1 package=$2 table=$3 runner=$4
+shift 4
+here=$(dirname "$0")
+if [ ! -f "$package" ]; then
+    echo "no $package: run cpack in its build (the package step of the workflow) first" >&2
+    exit 1
+fi
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+fail() {
+    echo "$package: $*"
+    status=1
+}
+cases() { # PLATFORM DIR [EMULATOR...]: the table against the programs in DIR
+    platform=$1 dir=$2 suffix=
+    shift 2
+    [ "$platform" = windows ] && suffix=.exe
+    for program in plomit plomvar plomsen; do
+        "$runner" "$table" $program "$platform" "$@" "$dir/$program$suffix" || status=1
+    done
+}
+# The package's name without its suffix: the folder an archive unpacks into.
+top=$(basename "$package")
+top=${top%.*}
+top=${top%.tar}
+
+case $kind in
+deb)
+    dpkg-deb -c "$package" |
+        awk '{ printf "%s %s", substr($1, 1, 1), $6; if ($7 == "->") printf " -> %s", $8; print "" }' \
+            >"$scratch/contents"
+    cat >"$scratch/expected" <<'LIST'
+d ./usr/
+d ./usr/bin/
+- ./usr/bin/plomit
+- ./usr/bin/plomsen
+- ./usr/bin/plomvar
+d ./usr/share/
+d ./usr/share/doc/
+d ./usr/share/doc/plom/
+- ./usr/share/doc/plom/changelog.gz
+- ./usr/share/doc/plom/copyright
+d ./usr/share/man/
+d ./usr/share/man/man1/
+- ./usr/share/man/man1/plomit.1.gz
+l ./usr/share/man/man1/plomsen.1.gz -> plomit.1.gz
+l ./usr/share/man/man1/plomvar.1.gz -> plomit.1.gz
+LIST
+    diff -u "$scratch/expected" "$scratch/contents" || fail "not the expected contents"
+    arch=${top##*_}
+    [ "$(dpkg-deb -f "$package" Architecture)" = "$arch" ] || fail "Architecture is not $arch"
+    depends=$(dpkg-deb -f "$package" Depends)
+    echo "$depends" | grep -Eqx 'libc6 \(>= [0-9]+\.[0-9]+\)' ||
+        fail "depends on \"$depends\", not on the C library alone"
+    dpkg-deb -x "$package" "$scratch/deb"
+    cases linux "$scratch/deb/usr/bin" "$@"
+    sh "$here/check_libraries.sh" elf "$scratch"/deb/usr/bin/* || status=1
+    ;;
+tgz)
+    tar -xzf "$package" -C "$scratch"
+    for file in bin/plomit bin/plomvar bin/plomsen share/man/man1/plomit.1 share/man/man1/plomvar.1 \
+        share/man/man1/plomsen.1 README LICENSE; do
+        [ -e "$scratch/$top/$file" ] || fail "no $file"
+    done
+    cases linux "$scratch/$top/bin" "$@"
+    sh "$here/check_libraries.sh" static "$scratch/$top"/bin/* || status=1
+    ;;
+zip)
+    unzip -q "$package" -d "$scratch"
+    cases windows "$scratch/$top" "$@"
+    sh "$here/check_libraries.sh" pe "$scratch/$top"/*.exe || status=1
+    for text in README.txt LICENSE.txt; do
+        awk '!/\r$/ { bad = 1 } END { exit bad }' "$scratch/$top/$text" ||
+            fail "$text has lines without CR LF"
+    done
+    ;;
+*)
+    echo "usage: $0 deb|tgz|zip PACKAGE TABLE RUNNER [EMULATOR...]" >&2
+    exit 2
+    ;;
+esac
+exit $status
