@@ -58,8 +58,10 @@ constexpr void run(state& s, const tally& t) noexcept {
     if (s.nr2 == 0) {
         s.vnr2 = 1;
     } else if (const std::int32_t r = s.nr2 % 4; r >= 0) {
-        // A negative exponent (only a negative n gives one) matches no row
-        // and leaves vnr2 as it is.
+        // Only a negative n gives a negative exponent. A multiple of 4 has
+        // remainder 0 and takes row 0 (n = -20 gives 6); any other negative
+        // exponent has a negative remainder, matches no row and leaves vnr2
+        // as it is.
         s.vnr2 = pow2_last_digit[static_cast<std::size_t>(r)];
     }
     s.v = s.v * s.vnr2 % 10;
