@@ -136,10 +136,13 @@ template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
     bool too_large = false;
     for (std::int32_t d = 0; (d = detail::digit_value(c, base)) >= 0; c = in.next()) {
         digits = true;
-        if (value > (max - d) / base) {
+        // In 64 bits the next value cannot overflow (it stays below 2^35), and
+        // the check needs no division, which some processors lack.
+        const std::int64_t next = std::int64_t{value} * base + d;
+        if (next > max) {
             too_large = true; // keep reading the digits, the line may still be bad
         } else {
-            value = value * base + d;
+            value = static_cast<std::int32_t>(next);
         }
     }
     if (!digits) {
