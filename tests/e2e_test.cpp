@@ -11,9 +11,23 @@
 
 namespace {
 
+// The words that run a program of the build's before its path; none when the
+// build has no emulator.
+const std::vector<std::string> emulator{PLOM_EMULATOR};
+
+#ifdef PLOM_SANITIZED
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
 class Program : public testing::TestWithParam<std::string> {
 protected:
-    std::vector<std::string> command() const { return {PLOM_BIN_DIR "/" + GetParam()}; }
+    std::vector<std::string> command() const {
+        std::vector<std::string> words = emulator;
+        words.push_back(PLOM_BIN_DIR "/" + GetParam());
+        return words;
+    }
     test::outcome run(std::string input) const {
         return test::run({.command = command(), .input = std::move(input)});
     }
@@ -70,9 +84,11 @@ TEST_P(Program, StreamsA100MiBLeadOfWhiteSpace) {
                                        .filler_times = (100 << 20) / 1000});
     EXPECT_EQ(o.out, "n=ultima cifra= 8" + tally(9, 4));
     EXPECT_EQ(o.status, 0);
-#ifndef PLOM_SANITIZED // the sanitizers' shadow memory alone is larger
-    EXPECT_LT(o.peak_kib, 8 * 1024);
-#endif
+    // The peak is the program's own only when it runs by itself: the
+    // sanitizers' shadow memory alone is larger, and so is an emulator.
+    if (!sanitized && emulator.empty()) {
+        EXPECT_LT(o.peak_kib, 8 * 1024);
+    }
 }
 
 TEST_P(Program, RefusesSixteenMiBOfDigitsAsTooLarge) {
@@ -83,6 +99,13 @@ TEST_P(Program, RefusesSixteenMiBOfDigitsAsTooLarge) {
     EXPECT_EQ(o.out, "n=");
     EXPECT_EQ(o.err, refusal("n must be at most 2147483647"));
     EXPECT_EQ(o.status, 1);
+}
+
+TEST(Harness, EndsARunAsSoonAsAChildEndsWithoutThePrompt) {
+    // As a program does that cannot start: nothing on standard output.
+    const test::outcome o =
+        test::run({.command = {"sh", "-c", "exit 3"}, .input = "12\n", .wait_for_prompt = true});
+    EXPECT_EQ(o.status, 3);
 }
 
 } // namespace

@@ -143,13 +143,29 @@ outcome run(const launch& l) {
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::seconds(60);
+    int raw = 0;
+    rusage usage{};
+    bool reaped = false;
     while (open_outputs > 0 || to_child >= 0) {
+        // A child that has closed its outputs may have ended without the
+        // prompt the input waits for: then the run is over.
+        if (open_outputs == 0) {
+            const pid_t done = ::wait4(pid, &raw, WNOHANG, &usage);
+            if (done < 0) {
+                fail("wait4");
+            }
+            if (done == pid) {
+                reaped = true;
+                ::close(to_child);
+                break;
+            }
+        }
         // One byte at a time: the next only when the child has taken the last.
         const bool bytewise_wait = l.bytewise && to_child >= 0 && unread(to_child) > 0;
         // A pipe whose reader has gone still reports that while it waits.
         fds[2].fd = prompted ? to_child : -1;
         fds[2].events = bytewise_wait ? 0 : POLLOUT;
-        const int ready = ::poll(fds, 3, l.bytewise ? 2 : 1000);
+        const int ready = ::poll(fds, 3, l.bytewise || open_outputs == 0 ? 2 : 1000);
         if (ready < 0 || clock::now() > deadline) {
             ::kill(pid, SIGKILL);
             throw std::runtime_error("child timed out or poll failed");
@@ -194,9 +210,7 @@ outcome run(const launch& l) {
             }
         }
     }
-    int raw = 0;
-    rusage usage{};
-    if (::wait4(pid, &raw, 0, &usage) != pid) {
+    if (!reaped && ::wait4(pid, &raw, 0, &usage) != pid) {
         fail("wait4");
     }
     o.status = status_of(raw);
