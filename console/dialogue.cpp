@@ -10,8 +10,30 @@
 namespace plom {
 namespace {
 
+constexpr int standard_input = 0;
 constexpr int standard_output = 1;
 constexpr int standard_error = 2;
+
+// Makes `call`, a read or write on `fd`, until it moves bytes, reaches the end
+// or fails for good; returns what the last one returned. A call that was
+// interrupted is made again at once, one that would block once `fd` is ready.
+template <typename Call> long persist(int fd, Call call) noexcept {
+    for (;;) {
+        const long done = call();
+        if (done >= 0) {
+            return done;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return -1;
+        }
+        if (platform::wait_ready(fd) != 0 && errno != EINTR) {
+            return -1;
+        }
+    }
+}
 
 // Standard input as a byte source. It holds one block at a time, never the
 // whole input, and keeps the error of a failed read.
@@ -22,7 +44,8 @@ public:
             if (ended_) {
                 return -1;
             }
-            const long got = platform::read_input(block_, sizeof block_);
+            const long got = persist(
+                standard_input, [this] { return platform::read_input(block_, sizeof block_); });
             if (got <= 0) {
                 error_ = got < 0 ? errno : 0;
                 ended_ = true;
@@ -34,6 +57,13 @@ public:
         return static_cast<unsigned char>(block_[pos_++]);
     }
     int error() const noexcept { return error_; }
+    // Gives back to a seekable standard input the bytes read but not taken,
+    // so that its offset stands just past the last byte taken.
+    void give_back() noexcept {
+        if (pos_ < len_) {
+            platform::unread_input(len_ - pos_);
+        }
+    }
 
 private:
     char block_[4096];
@@ -79,11 +109,16 @@ private:
 };
 
 // Writes all `size` bytes of `data` to `fd`. On failure returns false with
-// errno set.
+// errno set; a write that moves nothing fails as a full device does.
 bool write_all(int fd, const char* data, std::size_t size) noexcept {
     while (size > 0) {
-        const long put = platform::write_some(fd, data, size);
+        const long put =
+            persist(fd, [fd, data, size] { return platform::write_some(fd, data, size); });
         if (put < 0) {
+            return false;
+        }
+        if (put == 0) {
+            errno = ENOSPC;
             return false;
         }
         data += put;
@@ -111,6 +146,15 @@ int write_error(const program& p) noexcept {
     return fail(p, "write error", std::strerror(errno));
 }
 
+// Ends a run whose writes to standard output have all succeeded: closes it,
+// and reports a failure the system kept until then as a write error.
+int finish(const program& p, int status) noexcept {
+    if (platform::close_output() != 0) {
+        return write_error(p);
+    }
+    return status;
+}
+
 } // namespace
 
 int dialogue(const program& p) noexcept {
@@ -121,11 +165,12 @@ int dialogue(const program& p) noexcept {
 
     input in;
     const reading n = read_number(in);
+    in.give_back();
     if (in.error() != 0) {
-        return fail(p, "read error", std::strerror(in.error()));
+        return finish(p, fail(p, "read error", std::strerror(in.error())));
     }
     if (n.refused != refusal::none) {
-        return fail(p, message(n.refused));
+        return finish(p, fail(p, message(n.refused)));
     }
 
     const state s = compute(n.value, p.rule);
@@ -137,7 +182,7 @@ int dialogue(const program& p) noexcept {
     if (!write_all(standard_output, result)) {
         return write_error(p);
     }
-    return 0;
+    return finish(p, 0);
 }
 
 } // namespace plom

@@ -1,5 +1,8 @@
 // The few calls the dialogue makes of the operating system, so that the rest
-// of the console code is the same on every platform.
+// of the console code is the same on every platform. Each function makes its
+// call once: a call that was interrupted (errno EINTR) or that would block
+// (EAGAIN or EWOULDBLOCK) fails with that errno, and the dialogue makes it
+// again. POSIX systems report both; Windows' C runtime reports neither.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +15,29 @@ namespace plom::platform {
 void prepare_streams() noexcept;
 
 // Reads at most `size` bytes of standard input into `buf`. Returns how many
-// were read, 0 at the end of the input, or -1 with errno set; an interrupted
-// read is retried.
+// were read, 0 at the end of the input, or -1 with errno set.
 [[nodiscard]] long read_input(char* buf, std::size_t size) noexcept;
 
 // Writes at most `size` bytes of `buf` to the descriptor `fd` (1 or 2).
-// Returns how many were written, or -1 with errno set; an interrupted write
-// is retried.
+// Returns how many were written, which may be fewer than `size` or even 0,
+// or -1 with errno set.
 [[nodiscard]] long write_some(int fd, const char* buf, std::size_t size) noexcept;
+
+// After a call on `fd` would have blocked, waits until standard input (0) has
+// data or its end, or until 1 or 2 has room or an error; the next call tells
+// which. Returns 0, or -1 with errno set. On Windows, where no call ever
+// reports that it would block, it does not wait and fails with EAGAIN.
+[[nodiscard]] int wait_ready(int fd) noexcept;
+
+// Gives back the last `count` bytes read from standard input: when it is a
+// seekable file, moves its offset back by `count`, so that whoever reads the
+// file next starts at the first byte the program did not use. A pipe or a
+// terminal stays as it is; what was read from it is gone.
+void unread_input(std::size_t count) noexcept;
+
+// Closes standard output, so that a failure the system reports only then
+// (NFS, disk quotas, some FUSE file systems) is seen. Returns 0, or -1 with
+// errno set.
+[[nodiscard]] int close_output() noexcept;
 
 } // namespace plom::platform

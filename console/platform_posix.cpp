@@ -1,7 +1,8 @@
 // The platform calls on POSIX systems: the descriptors are used as they are.
 #include "console/platform.hpp"
 
-#include <cerrno>
+#include <poll.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace plom::platform {
@@ -9,19 +10,26 @@ namespace plom::platform {
 void prepare_streams() noexcept {}
 
 long read_input(char* buf, std::size_t size) noexcept {
-    ssize_t got = 0;
-    do {
-        got = ::read(STDIN_FILENO, buf, size);
-    } while (got < 0 && errno == EINTR);
-    return static_cast<long>(got);
+    return static_cast<long>(::read(STDIN_FILENO, buf, size));
 }
 
 long write_some(int fd, const char* buf, std::size_t size) noexcept {
-    ssize_t put = 0;
-    do {
-        put = ::write(fd, buf, size);
-    } while (put < 0 && errno == EINTR);
-    return static_cast<long>(put);
+    return static_cast<long>(::write(fd, buf, size));
+}
+
+int wait_ready(int fd) noexcept {
+    const short wanted = fd == STDIN_FILENO ? POLLIN : POLLOUT;
+    pollfd p{.fd = fd, .events = wanted, .revents = 0};
+    return ::poll(&p, 1, -1) < 0 ? -1 : 0;
+}
+
+void unread_input(std::size_t count) noexcept {
+    // On a pipe or a terminal lseek fails (ESPIPE) and changes nothing.
+    (void)::lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR);
+}
+
+int close_output() noexcept {
+    return ::close(STDOUT_FILENO);
 }
 
 } // namespace plom::platform

@@ -4,10 +4,14 @@
 // as on every other platform, and the reading of n applies its own rules.
 #include "console/platform.hpp"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 
 namespace plom::platform {
 namespace {
@@ -32,6 +36,24 @@ long read_input(char* buf, std::size_t size) noexcept {
 
 long write_some(int fd, const char* buf, std::size_t size) noexcept {
     return ::_write(fd, buf, clamp(size));
+}
+
+int wait_ready(int) noexcept {
+    errno = EAGAIN;
+    return -1;
+}
+
+void unread_input(std::size_t count) noexcept {
+    // Only a file on disk has an offset; the runtime would seek a pipe or a
+    // console too, with no defined result.
+    const HANDLE in = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
+    if (in != INVALID_HANDLE_VALUE && ::GetFileType(in) == FILE_TYPE_DISK) {
+        (void)::_lseeki64(0, -static_cast<__int64>(count), SEEK_CUR);
+    }
+}
+
+int close_output() noexcept {
+    return ::_close(1);
 }
 
 } // namespace plom::platform

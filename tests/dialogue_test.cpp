@@ -1,0 +1,194 @@
+// The dialogue against every result a system call can give it, on the
+// scripted stand-in for the platform calls: short counts, nothing moved,
+// interrupted calls, calls that would block, errors and a failing close.
+#include "console/dialogue.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/labels.hpp"
+#include "engine/tally.hpp"
+#include "scripted_platform.hpp"
+
+namespace {
+
+using scripted::fails;
+using scripted::moves;
+using steps = std::deque<scripted::step>;
+
+// plomvar, for the longest result.
+const plom::program plomvar{
+    .name = "plomvar", .rule = plom::plomvar_rule, .label = plom::plomvar_label};
+const std::string ten = "n=ultima cifra= 8 nr  div  or mod = 9";
+
+// The message of plomvar for an error `what` with the system's text for `error`.
+std::string message(const std::string& what, int error) {
+    return "plomvar: " + what + ": " + std::strerror(error) + "\n";
+}
+
+class Dialogue : public testing::Test {
+protected:
+    scripted::system& sys = scripted::current();
+    void SetUp() override { sys = {}; }
+    int run(std::string input) {
+        sys.input = std::move(input);
+        const int status = plom::dialogue(plomvar);
+        EXPECT_FALSE(sys.runaway) << "the dialogue kept calling";
+        return status;
+    }
+};
+
+TEST_F(Dialogue, WritesEveryByteOnceWhateverEachWriteMoves) {
+    const steps scripts[] = {
+        {moves(1), moves(1), moves(1), moves(1), moves(1), moves(1), moves(1), moves(1)},
+        {moves(1), moves(20), moves(7)},
+        {fails(EINTR), moves(1), fails(EINTR), fails(EINTR), moves(3)},
+        {fails(EAGAIN), moves(1), fails(EAGAIN), moves(5), fails(EWOULDBLOCK)},
+    };
+    for (const steps& script : scripts) {
+        SetUp();
+        sys.writes[1] = script;
+        EXPECT_EQ(run("10\n"), 0);
+        EXPECT_EQ(sys.out, ten);
+        EXPECT_EQ(sys.err, "");
+        EXPECT_EQ(sys.closes, 1);
+    }
+    // The same for a message on standard error.
+    for (const steps& script : scripts) {
+        SetUp();
+        sys.writes[2] = script;
+        EXPECT_EQ(run("10x\n"), 1);
+        EXPECT_EQ(sys.out, "n=");
+        EXPECT_EQ(sys.err, "plomvar: n must be a whole number\n");
+    }
+}
+
+TEST_F(Dialogue, AWriteThatMovesNothingIsAWriteErrorAndEndsTheRun) {
+    const std::string full = message("write error", ENOSPC);
+    struct row {
+        steps out;
+        steps err;
+        std::string input;
+        std::string out_written;
+        std::string err_written;
+    };
+    const row rows[] = {
+        {{moves(0)}, {}, "10\n", "", full},                     // the prompt
+        {{moves(1), moves(0)}, {}, "10\n", "n", full},          // the prompt, after a short write
+        {{{}, moves(4), moves(0)}, {}, "10\n", "n=ulti", full}, // the result
+        {{}, {moves(0)}, "abc\n", "n=", ""},                    // the refusal's message
+        {{moves(0)}, {moves(9), moves(0)}, "10\n", "", full.substr(0, 9)}, // both
+    };
+    for (const row& r : rows) {
+        SetUp();
+        sys.writes[1] = r.out;
+        sys.writes[2] = r.err;
+        EXPECT_EQ(run(r.input), 1);
+        EXPECT_EQ(sys.out, r.out_written);
+        EXPECT_EQ(sys.err, r.err_written);
+    }
+}
+
+TEST_F(Dialogue, AFailedWriteIsReportedWithTheSystemsMessage) {
+    struct row {
+        steps out;
+        std::deque<int> wait_errors;
+        int error;
+    };
+    const row rows[] = {
+        {{fails(EIO)}, {}, EIO},
+        {{{}, moves(3), fails(EPIPE)}, {}, EPIPE},
+        {{fails(EINTR), fails(EBADF)}, {}, EBADF},
+        // Where nothing can wait, as on Windows, the call's own error stands.
+        {{fails(EAGAIN)}, {EAGAIN}, EAGAIN},
+        {{fails(EAGAIN)}, {EINTR, ENOMEM}, ENOMEM},
+    };
+    for (const row& r : rows) {
+        SetUp();
+        sys.writes[1] = r.out;
+        sys.wait_errors = r.wait_errors;
+        EXPECT_EQ(run("10\n"), 1);
+        EXPECT_EQ(sys.err, message("write error", r.error));
+        EXPECT_EQ(sys.closes, 0) << "closed after a failed write";
+    }
+}
+
+TEST_F(Dialogue, TakesTheInputAsTheReadsBringIt) {
+    struct row {
+        steps reads;
+        std::string out;
+    };
+    const row rows[] = {
+        {{moves(1), moves(1), moves(1)}, ten},
+        {{fails(EINTR), moves(1), fails(EINTR), moves(2)}, ten},
+        {{fails(EAGAIN), moves(1), fails(EWOULDBLOCK), fails(EAGAIN)}, ten},
+        {{moves(1), moves(0)}, "n=ultima cifra= 1 nr  div  or mod = 5"}, // "1", then the end
+    };
+    for (const row& r : rows) {
+        SetUp();
+        sys.reads = r.reads;
+        EXPECT_EQ(run("10\n"), 0);
+        EXPECT_EQ(sys.out, r.out);
+        EXPECT_EQ(sys.err, "");
+    }
+}
+
+TEST_F(Dialogue, AFailedReadIsReportedWithTheSystemsMessage) {
+    const steps scripts[] = {
+        {fails(EIO)},
+        {moves(1), fails(EINTR), fails(EIO)},
+        {fails(EAGAIN)}, // with the wait below failing as on Windows
+    };
+    for (const steps& script : scripts) {
+        SetUp();
+        sys.reads = script;
+        sys.wait_errors = {EIO};
+        EXPECT_EQ(run("10\n"), 1);
+        EXPECT_EQ(sys.out, "n=");
+        EXPECT_EQ(sys.err, message("read error", EIO));
+        EXPECT_EQ(sys.closes, 1);
+    }
+}
+
+TEST_F(Dialogue, AFailureAtTheCloseOfStandardOutputIsAWriteError) {
+    sys.close_error = ENOSPC;
+    EXPECT_EQ(run("10\n"), 1);
+    EXPECT_EQ(sys.out, ten);
+    EXPECT_EQ(sys.err, message("write error", ENOSPC));
+    EXPECT_EQ(sys.closes, 1);
+
+    // After a refusal too: the prompt may be what was lost.
+    SetUp();
+    sys.close_error = EIO;
+    EXPECT_EQ(run("-3\n"), 1);
+    EXPECT_EQ(sys.err, "plomvar: n must not be negative\n" + message("write error", EIO));
+}
+
+TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
+    struct row {
+        std::string input;
+        std::size_t offset;
+    };
+    const row rows[] = {
+        {"10\nrest\n", 3},
+        {"10 \r\n20\n", 5},
+        {"10", 2},
+        {"12\x1a"
+         "34\n",
+         3},                                          // Ctrl-Z ends the input
+        {std::string(5000, '\n') + "10\nrest", 5003}, // past the first block
+        {"10abc\nrest", 3},                           // refused at the a
+        {"-3\nrest", 3},
+    };
+    for (const row& r : rows) {
+        SetUp();
+        sys.seekable = true;
+        (void)run(r.input);
+        EXPECT_EQ(sys.offset, r.offset) << r.input;
+    }
+}
+
+} // namespace
