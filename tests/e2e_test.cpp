@@ -1,8 +1,11 @@
 // The built programs run as processes, in the ways only a POSIX system offers:
-// a pseudo-terminal, a prompt awaited on a pipe, long streams and peak memory.
+// a pseudo-terminal, a prompt awaited on a pipe, a non-blocking pipe, one file
+// read by several processes, long streams and peak memory.
 // The cases that hold on every platform are in cases.txt.
+#include <cstdlib>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -99,6 +102,35 @@ TEST_P(Program, RefusesSixteenMiBOfDigitsAsTooLarge) {
     EXPECT_EQ(o.out, "n=");
     EXPECT_EQ(o.err, refusal("n must be at most 2147483647"));
     EXPECT_EQ(o.status, 1);
+}
+
+TEST_P(Program, WaitsForInputOnANonBlockingPipe) {
+    // The input comes once the prompt has arrived: the first read finds none.
+    const test::outcome o = test::run(
+        {.command = command(), .input = "12\n", .nonblocking = true, .wait_for_prompt = true});
+    EXPECT_EQ(o.out, "n=ultima cifra= 6" + tally(10, 5));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST_P(Program, RunsOverOneFileEachTakeALineAndLeaveTheRestToCat) {
+    // A lead longer than a block, so that the first run reads past its line.
+    char name[] = "/tmp/plom-e2e-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::unlink(name);
+    const std::string text = std::string(5000, '\n') + "12\n10\r\nthe rest\n";
+    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::lseek(fd, 0, SEEK_SET);
+
+    const test::launch from_file{.command = command(), .in = test::stream::file, .file = fd};
+    const test::outcome first = test::run(from_file);
+    const test::outcome second = test::run(from_file);
+    const test::outcome cat = test::run({.command = {"cat"}, .in = test::stream::file, .file = fd});
+    ::close(fd);
+    EXPECT_EQ(first.out, "n=ultima cifra= 6" + tally(10, 5));
+    EXPECT_EQ(second.out, "n=ultima cifra= 8" + tally(9, 4));
+    EXPECT_EQ(cat.out, "the rest\n");
 }
 
 TEST(Harness, EndsARunAsSoonAsAChildEndsWithoutThePrompt) {

@@ -37,8 +37,15 @@ void redirect(int fd, stream s, int pipe_end) {
     case stream::dev_full:
         from = ::open("/dev/full", O_RDWR);
         break;
+    case stream::file:
+        break;
     }
     ::dup2(from, fd);
+}
+
+// In the child: makes `fd` non-blocking.
+void set_nonblocking(int fd) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 bool ends_with(const std::string& s, const std::string& tail) {
@@ -118,9 +125,13 @@ outcome run(const launch& l) {
         fail("fork");
     }
     if (pid == 0) {
-        redirect(STDIN_FILENO, l.in, in[0]);
+        redirect(STDIN_FILENO, l.in, l.in == stream::file ? l.file : in[0]);
         redirect(STDOUT_FILENO, l.out, out[1]);
         ::dup2(err[1], STDERR_FILENO);
+        if (l.nonblocking) {
+            set_nonblocking(STDIN_FILENO);
+            set_nonblocking(STDOUT_FILENO);
+        }
         exec(l.command);
     }
     ::close(in[0]);

@@ -8,7 +8,7 @@
 
 namespace test {
 
-enum class stream { pipe, closed, dev_null, dev_full };
+enum class stream { pipe, closed, dev_null, dev_full, file };
 
 struct launch {
     std::vector<std::string> command{}; // the program and its arguments
@@ -17,6 +17,10 @@ struct launch {
     std::size_t filler_times = 0;       // so that a long input is never held whole
     stream in = stream::pipe;
     stream out = stream::pipe;
+    int file = -1;                   // standard input for stream::file: an open
+                                     // descriptor, whose offset the child moves
+    bool nonblocking = false;        // the pipes of standard input and output
+                                     // as the child gets them are non-blocking
     bool wait_for_prompt = false;    // write no input before "n=" has arrived
     bool bytewise = false;           // write the input one byte at a time, each
                                      // once the child has read the one before
