@@ -73,9 +73,9 @@ private:
     int error_ = 0;
 };
 
-// A fixed buffer of text, cut at its size; the longest text it ever holds is
-// a message with a system error, well below that.
-class buffer {
+// A fixed buffer of text, cut at its size; each use is given room well above
+// the longest text it holds.
+template <std::size_t Size> class buffer {
 public:
     buffer& operator<<(std::string_view s) noexcept {
         const std::size_t n = s.size() < room() ? s.size() : room();
@@ -104,7 +104,7 @@ public:
 
 private:
     std::size_t room() const noexcept { return sizeof buf_ - len_; }
-    char buf_[256];
+    char buf_[Size];
     std::size_t len_ = 0;
 };
 
@@ -127,12 +127,12 @@ bool write_all(int fd, const char* data, std::size_t size) noexcept {
     return true;
 }
 
-bool write_all(int fd, const buffer& b) noexcept {
+template <std::size_t Size> bool write_all(int fd, const buffer<Size>& b) noexcept {
     return write_all(fd, b.data(), b.size());
 }
 
 int fail(const program& p, std::string_view what, const char* detail = nullptr) noexcept {
-    buffer line;
+    buffer<256> line; // a message with a system error
     line << p.name << ": " << what;
     if (detail != nullptr) {
         line << ": " << detail;
@@ -155,10 +155,25 @@ int finish(const program& p, int status) noexcept {
     return status;
 }
 
-} // namespace
+int help(const program& p) noexcept {
+    buffer<1024> text;
+    text << "Usage: " << p.name << " [--help | --version]\n"
+         << "Reads a whole number n from standard input, after the prompt \"n=\", and writes\n"
+         << p.about
+         << "n: 0 to 2147483647, in decimal, octal (leading 0) or hexadecimal (leading 0x).\n"
+         << "Exit status: 0 when the digit was written; 1 when n was refused, or on a read\n"
+         << "or write error.\n"
+         << "Full documentation: man " << p.name << "\n";
+    return write_all(standard_output, text) ? finish(p, 0) : write_error(p);
+}
+
+int version(const program& p) noexcept {
+    buffer<64> text;
+    text << p.name << " (plom) " PLOM_VERSION "\n";
+    return write_all(standard_output, text) ? finish(p, 0) : write_error(p);
+}
 
 int dialogue(const program& p) noexcept {
-    platform::prepare_streams();
     if (!write_all(standard_output, "n=", 2)) {
         return write_error(p);
     }
@@ -174,7 +189,7 @@ int dialogue(const program& p) noexcept {
     }
 
     const state s = compute(n.value, p.rule);
-    buffer result;
+    buffer<64> result; // the digit, a label and a tally
     result << "ultima cifra= " << s.v;
     if (!p.label.empty()) {
         result << p.label << s.count;
@@ -183,6 +198,19 @@ int dialogue(const program& p) noexcept {
         return write_error(p);
     }
     return finish(p, 0);
+}
+
+} // namespace
+
+int run(const program& p, int argc, const char* const* argv) noexcept {
+    platform::prepare_streams();
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        return help(p);
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        return version(p);
+    }
+    return dialogue(p);
 }
 
 } // namespace plom

@@ -1,4 +1,5 @@
-// The whole run of a program: prompt, read n, compute, write the result.
+// The whole run of a program: its arguments, then the dialogue: prompt, read
+// n, compute, write the result.
 #pragma once
 
 #include <string_view>
@@ -13,16 +14,24 @@ struct program {
     tally rule;             // what the engine's tally points add
     std::string_view label; // written between the digit and the tally; empty
                             // for a program that writes no tally at all
+    std::string_view about; // what it writes, for its usage text: the end of
+                            // a sentence "... and writes", each line ended
 };
 
-// Writes the prompt "n=" to standard output, reads n from standard input and
-// writes "ultima cifra= " and the digit, then the label and the tally when the
-// program has a label. No line break follows. After a refusal standard output
-// holds "n=" only. Once all it wrote there has gone, standard output is closed.
-// A seekable standard input is left just past the last byte the reading took:
-// after an accepted n, just past its line. Returns the exit status: 0, or 1
-// after a refused n, a read error or a write error (a failed close included),
-// each reported on standard error as "name: message".
-int dialogue(const program& p) noexcept;
+// Runs the program with the arguments of its command line, argv[1] onwards.
+//
+// With the one argument "--help" it writes its usage text to standard output,
+// with "--version" the line "name (plom) version", and reads nothing. Any
+// other arguments are ignored and the dialogue runs: it writes the prompt "n="
+// to standard output, reads n from standard input and writes "ultima cifra= "
+// and the digit, then the label and the tally when the program has a label.
+// No line break follows. After a refusal standard output holds "n=" only.
+//
+// Once all it wrote there has gone, standard output is closed. A seekable
+// standard input is left just past the last byte the reading took: after an
+// accepted n, just past its line. Returns the exit status: 0, or 1 after a
+// refused n, a read error or a write error (a failed close included), each
+// reported on standard error as "name: message".
+int run(const program& p, int argc, const char* const* argv) noexcept;
 
 } // namespace plom

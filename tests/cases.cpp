@@ -7,7 +7,8 @@
 // program to. PLATFORM picks the rows written for one platform (linux,
 // windows). COMMAND runs the program: its path, after an emulator when the
 // build has one. Exits 0 when every case passes, 1 on any mismatch, 2 when the
-// table cannot be read.
+// table cannot be read. The project's version, which {version} in an
+// expected output stands for, is PLOM_VERSION as this runner was built.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -32,6 +33,7 @@ struct test_case {
     std::string name;
     int line = 0;
     std::vector<std::string> inputs;
+    std::vector<std::vector<std::string>> argument_lists; // none: no arguments
     bool bytewise = false;
     test::stream in = test::stream::pipe;
     test::stream out = test::stream::pipe;
@@ -135,6 +137,12 @@ std::vector<test_case> parse(std::istream& file) {
             while (!at_end(in)) {
                 c.inputs.push_back(quoted(in, line));
             }
+        } else if (word == "args") {
+            std::vector<std::string> args;
+            while (!at_end(in)) {
+                args.push_back(quoted(in, line));
+            }
+            c.argument_lists.push_back(std::move(args));
         } else if (word == "bytewise") {
             c.bytewise = true;
         } else if (word == "stdin") {
@@ -170,6 +178,12 @@ std::vector<test_case> parse(std::istream& file) {
     return cases;
 }
 
+void replace(std::string& text, const std::string& name, const std::string& value) {
+    for (std::size_t at = 0; (at = text.find(name, at)) != std::string::npos; at += value.size()) {
+        text.replace(at, name.size(), value);
+    }
+}
+
 // The expectation of `c` for `program` on `platform`: a row of the program's
 // own before one for all three, a row for the platform before a general one.
 std::optional<expectation> expected(const test_case& c, const std::string& program,
@@ -179,8 +193,9 @@ std::optional<expectation> expected(const test_case& c, const std::string& progr
          {program + at_platform, "all" + at_platform, program, std::string("all")}) {
         if (const auto found = c.expected.find(key); found != c.expected.end()) {
             expectation e = found->second;
-            for (std::size_t at; (at = e.err.find("{program}")) != std::string::npos;) {
-                e.err.replace(at, 9, program);
+            for (std::string* text : {&e.out, &e.err}) {
+                replace(*text, "{program}", program);
+                replace(*text, "{version}", PLOM_VERSION);
             }
             return e;
         }
@@ -220,31 +235,42 @@ int main(int argc, char** argv) {
                          c.line, c.name.c_str(), program.c_str());
             return 2;
         }
-        for (const std::string& input : c.inputs) {
-            ++runs;
-            const test::outcome o = test::run({.command = command,
-                                               .input = input,
-                                               .in = c.in,
-                                               .out = c.out,
-                                               .bytewise = c.bytewise,
-                                               .close_after_prompt = c.close_after_prompt});
-            if (o.status == e->status && o.out == e->out && o.err == e->err) {
-                continue;
-            }
-            ++failed;
-            std::printf("FAIL %s:%d: %s, input \"%s\"\n", argv[1], c.line, c.name.c_str(),
-                        test::escaped(input).c_str());
-            const auto show = [](const char* what, const std::string& want,
-                                 const std::string& got) {
-                if (want != got) {
-                    std::printf("  %s: expected \"%s\"\n  %*s       got \"%s\"\n", what,
-                                test::escaped(want).c_str(), static_cast<int>(std::strlen(what)),
-                                "", test::escaped(got).c_str());
+        const std::vector<std::vector<std::string>> no_arguments{{}};
+        for (const auto& args : c.argument_lists.empty() ? no_arguments : c.argument_lists) {
+            for (const std::string& input : c.inputs) {
+                ++runs;
+                std::vector<std::string> words = command;
+                words.insert(words.end(), args.begin(), args.end());
+                const test::outcome o = test::run({.command = words,
+                                                   .input = input,
+                                                   .in = c.in,
+                                                   .out = c.out,
+                                                   .bytewise = c.bytewise,
+                                                   .close_after_prompt = c.close_after_prompt});
+                if (o.status == e->status && o.out == e->out && o.err == e->err) {
+                    continue;
                 }
-            };
-            show("status", std::to_string(e->status), std::to_string(o.status));
-            show("stdout", e->out, o.out);
-            show("stderr", e->err, o.err);
+                ++failed;
+                std::string shown_args;
+                for (const std::string& arg : args) {
+                    shown_args += " \"" + test::escaped(arg) + "\"";
+                }
+                std::printf("FAIL %s:%d: %s, input \"%s\"%s%s\n", argv[1], c.line, c.name.c_str(),
+                            test::escaped(input).c_str(), args.empty() ? "" : ", arguments",
+                            shown_args.c_str());
+                const auto show = [](const char* what, const std::string& want,
+                                     const std::string& got) {
+                    if (want != got) {
+                        std::printf("  %s: expected \"%s\"\n  %*s       got \"%s\"\n", what,
+                                    test::escaped(want).c_str(),
+                                    static_cast<int>(std::strlen(what)), "",
+                                    test::escaped(got).c_str());
+                    }
+                };
+                show("status", std::to_string(e->status), std::to_string(o.status));
+                show("stdout", e->out, o.out);
+                show("stderr", e->err, o.err);
+            }
         }
     }
     std::printf("%s on %s: %zu cases, %d runs, %d failed\n", program.c_str(), platform.c_str(),

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@ using scripted::moves;
 using steps = std::deque<scripted::step>;
 
 // plomvar, for the longest result.
-const plom::program plomvar{
-    .name = "plomvar", .rule = plom::plomvar_rule, .label = plom::plomvar_label};
+const plom::program plomvar{.name = "plomvar",
+                            .rule = plom::plomvar_rule,
+                            .label = plom::plomvar_label,
+                            .about = "its digit.\n"};
 const std::string ten = "n=ultima cifra= 8 nr  div  or mod = 9";
 
 // The message of plomvar for an error `what` with the system's text for `error`.
@@ -33,9 +36,12 @@ class Dialogue : public testing::Test {
 protected:
     scripted::system& sys = scripted::current();
     void SetUp() override { sys = {}; }
-    int run(std::string input) {
+    int run(std::string input, const std::vector<const char*>& args = {}) {
         sys.input = std::move(input);
-        const int status = plom::dialogue(plomvar);
+        std::vector<const char*> argv{"plomvar"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        argv.push_back(nullptr);
+        const int status = plom::run(plomvar, static_cast<int>(argv.size() - 1), argv.data());
         EXPECT_FALSE(sys.runaway) << "the dialogue kept calling";
         return status;
     }
@@ -188,6 +194,52 @@ TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
         sys.seekable = true;
         (void)run(r.input);
         EXPECT_EQ(sys.offset, r.offset) << r.input;
+    }
+}
+
+TEST_F(Dialogue, HelpAndVersionWriteTheirTextAndReadNothing) {
+    EXPECT_EQ(run("10\n", {"--help"}), 0);
+    EXPECT_TRUE(sys.out.starts_with("Usage: plomvar [--help | --version]\n")) << sys.out;
+    EXPECT_NE(sys.out.find("and writes\nits digit.\n"), std::string::npos) << sys.out;
+    EXPECT_TRUE(sys.out.ends_with("\nFull documentation: man plomvar\n")) << sys.out;
+    EXPECT_EQ(sys.offset, 0);
+    EXPECT_EQ(sys.closes, 1);
+
+    SetUp();
+    EXPECT_EQ(run("10\n", {"--version"}), 0);
+    EXPECT_EQ(sys.out, "plomvar (plom) " PLOM_VERSION "\n");
+    EXPECT_EQ(sys.offset, 0);
+    EXPECT_EQ(sys.closes, 1);
+}
+
+TEST_F(Dialogue, AFailedWriteOfHelpOrVersionIsAWriteError) {
+    for (const char* option : {"--help", "--version"}) {
+        SetUp();
+        sys.writes[1] = {moves(5), moves(0)};
+        EXPECT_EQ(run("", {option}), 1);
+        EXPECT_EQ(sys.err, message("write error", ENOSPC));
+
+        SetUp();
+        sys.writes[1] = {fails(EPIPE)};
+        EXPECT_EQ(run("", {option}), 1);
+        EXPECT_EQ(sys.err, message("write error", EPIPE));
+
+        SetUp();
+        sys.close_error = EIO;
+        EXPECT_EQ(run("", {option}), 1);
+        EXPECT_EQ(sys.err, message("write error", EIO));
+    }
+}
+
+TEST_F(Dialogue, AnyOtherArgumentsAreIgnored) {
+    const std::vector<const char*> lists[] = {
+        {"-h"}, {"--HELP"},       {"help"}, {"--help", "x"}, {"--version", "--help"},
+        {""},   {"--", "--help"},
+    };
+    for (const auto& args : lists) {
+        SetUp();
+        EXPECT_EQ(run("10\n", args), 0);
+        EXPECT_EQ(sys.out, ten);
     }
 }
 
