@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "process.hpp"
@@ -38,6 +39,7 @@ struct test_case {
     test::stream in = test::stream::pipe;
     test::stream out = test::stream::pipe;
     bool close_after_prompt = false;
+    std::optional<std::string> rest; // what a file as standard input holds after the run
     std::map<std::string, expectation> expected; // by "program" or "program@platform"
 };
 
@@ -147,10 +149,17 @@ std::vector<test_case> parse(std::istream& file) {
             c.bytewise = true;
         } else if (word == "stdin") {
             in >> word;
-            if (word != "closed" && word != "null") {
-                throw table_error(line, "stdin is closed or null");
+            if (word == "closed") {
+                c.in = test::stream::closed;
+            } else if (word == "null") {
+                c.in = test::stream::dev_null;
+            } else if (word == "file") {
+                c.in = test::stream::file;
+            } else {
+                throw table_error(line, "stdin is closed, null or file");
             }
-            c.in = word == "closed" ? test::stream::closed : test::stream::dev_null;
+        } else if (word == "rest") {
+            c.rest = quoted(in, line);
         } else if (word == "stdout") {
             in >> word;
             if (word == "closed") {
@@ -203,6 +212,49 @@ std::optional<expectation> expected(const test_case& c, const std::string& progr
     return std::nullopt;
 }
 
+// Runs `command` with `args` on `input` as case `c` says and reports a
+// mismatch with `e`; true when there is none.
+bool run_one(const char* table, const test_case& c, const expectation& e,
+             const std::vector<std::string>& command, const std::vector<std::string>& args,
+             const std::string& input) {
+    std::vector<std::string> words = command;
+    words.insert(words.end(), args.begin(), args.end());
+    const int file = c.rest ? test::temporary_file(input) : -1;
+    const test::outcome o = test::run({.command = words,
+                                       .input = input,
+                                       .in = c.in,
+                                       .out = c.out,
+                                       .file = file,
+                                       .bytewise = c.bytewise,
+                                       .close_after_prompt = c.close_after_prompt});
+    const std::string rest = c.rest ? test::rest_of(file) : "";
+    if (file >= 0) {
+        ::close(file);
+    }
+    if (o.status == e.status && o.out == e.out && o.err == e.err && rest == c.rest.value_or("")) {
+        return true;
+    }
+    std::string shown_args;
+    for (const std::string& arg : args) {
+        shown_args += " \"" + test::escaped(arg) + "\"";
+    }
+    std::printf("FAIL %s:%d: %s, input \"%s\"%s%s\n", table, c.line, c.name.c_str(),
+                test::escaped(input).c_str(), args.empty() ? "" : ", arguments",
+                shown_args.c_str());
+    const auto show = [](const char* what, const std::string& want, const std::string& got) {
+        if (want != got) {
+            std::printf("  %s: expected \"%s\"\n  %*s       got \"%s\"\n", what,
+                        test::escaped(want).c_str(), static_cast<int>(std::strlen(what)), "",
+                        test::escaped(got).c_str());
+        }
+    };
+    show("status", std::to_string(e.status), std::to_string(o.status));
+    show("stdout", e.out, o.out);
+    show("stderr", e.err, o.err);
+    show("rest", c.rest.value_or(""), rest);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -226,50 +278,22 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    const std::vector<std::vector<std::string>> no_arguments{{}};
     int runs = 0;
     int failed = 0;
     for (const test_case& c : cases) {
         const std::optional<expectation> e = expected(c, program, platform);
-        if (!e || c.inputs.empty()) {
-            std::fprintf(stderr, "%s:%d: case \"%s\" has no input or nothing for %s\n", argv[1],
-                         c.line, c.name.c_str(), program.c_str());
+        if (!e || c.inputs.empty() || (c.in == test::stream::file) != c.rest.has_value()) {
+            std::fprintf(stderr,
+                         "%s:%d: case \"%s\" has no input, nothing for %s, or a file without "
+                         "the rest it leaves or the other way round\n",
+                         argv[1], c.line, c.name.c_str(), program.c_str());
             return 2;
         }
-        const std::vector<std::vector<std::string>> no_arguments{{}};
         for (const auto& args : c.argument_lists.empty() ? no_arguments : c.argument_lists) {
             for (const std::string& input : c.inputs) {
                 ++runs;
-                std::vector<std::string> words = command;
-                words.insert(words.end(), args.begin(), args.end());
-                const test::outcome o = test::run({.command = words,
-                                                   .input = input,
-                                                   .in = c.in,
-                                                   .out = c.out,
-                                                   .bytewise = c.bytewise,
-                                                   .close_after_prompt = c.close_after_prompt});
-                if (o.status == e->status && o.out == e->out && o.err == e->err) {
-                    continue;
-                }
-                ++failed;
-                std::string shown_args;
-                for (const std::string& arg : args) {
-                    shown_args += " \"" + test::escaped(arg) + "\"";
-                }
-                std::printf("FAIL %s:%d: %s, input \"%s\"%s%s\n", argv[1], c.line, c.name.c_str(),
-                            test::escaped(input).c_str(), args.empty() ? "" : ", arguments",
-                            shown_args.c_str());
-                const auto show = [](const char* what, const std::string& want,
-                                     const std::string& got) {
-                    if (want != got) {
-                        std::printf("  %s: expected \"%s\"\n  %*s       got \"%s\"\n", what,
-                                    test::escaped(want).c_str(),
-                                    static_cast<int>(std::strlen(what)), "",
-                                    test::escaped(got).c_str());
-                    }
-                };
-                show("status", std::to_string(e->status), std::to_string(o.status));
-                show("stdout", e->out, o.out);
-                show("stderr", e->err, o.err);
+                failed += run_one(argv[1], c, *e, command, args, input) ? 0 : 1;
             }
         }
     }

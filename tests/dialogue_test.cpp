@@ -188,6 +188,7 @@ TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
         {std::string(5000, '\n') + "10\nrest", 5003}, // past the first block
         {"10abc\nrest", 3},                           // refused at the a
         {"-3\nrest", 3},
+        {"99999999999 \nrest", 13},
     };
     for (const row& r : rows) {
         SetUp();

@@ -2,7 +2,6 @@
 // a pseudo-terminal, a prompt awaited on a pipe, a non-blocking pipe, one file
 // read by several processes, long streams and peak memory.
 // The cases that hold on every platform are in cases.txt.
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -115,14 +114,7 @@ TEST_P(Program, WaitsForInputOnANonBlockingPipe) {
 
 TEST_P(Program, RunsOverOneFileEachTakeALineAndLeaveTheRestToCat) {
     // A lead longer than a block, so that the first run reads past its line.
-    char name[] = "/tmp/plom-e2e-XXXXXX";
-    const int fd = ::mkstemp(name);
-    ASSERT_GE(fd, 0);
-    ::unlink(name);
-    const std::string text = std::string(5000, '\n') + "12\n10\r\nthe rest\n";
-    ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    ::lseek(fd, 0, SEEK_SET);
-
+    const int fd = test::temporary_file(std::string(5000, '\n') + "12\n10\r\nthe rest\n");
     const test::launch from_file{.command = command(), .in = test::stream::file, .file = fd};
     const test::outcome first = test::run(from_file);
     const test::outcome second = test::run(from_file);

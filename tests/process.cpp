@@ -229,6 +229,32 @@ outcome run(const launch& l) {
     return o;
 }
 
+int temporary_file(const std::string& bytes) {
+    char name[] = "/tmp/plom-test-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd < 0) {
+        fail("mkstemp");
+    }
+    ::unlink(name);
+    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        ::lseek(fd, 0, SEEK_SET) != 0) {
+        fail("temporary file");
+    }
+    return fd;
+}
+
+std::string rest_of(int fd) {
+    std::string rest;
+    char buf[4096];
+    for (ssize_t got; (got = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (got < 0) {
+            fail("read");
+        }
+        rest.append(buf, static_cast<std::size_t>(got));
+    }
+    return rest;
+}
+
 std::string run_on_terminal(const std::vector<std::string>& command, const std::string& typed) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {

@@ -41,6 +41,13 @@ struct outcome {
 // Runs `l` to its end. Input the child does not read is dropped.
 outcome run(const launch& l);
 
+// A temporary file that holds `bytes`, open for reading and writing at offset
+// 0, for stream::file; it is removed when closed.
+int temporary_file(const std::string& bytes);
+
+// The bytes of the open file `fd` from its offset to its end.
+std::string rest_of(int fd);
+
 // Runs `command` on a pseudo-terminal, types `typed` once the prompt has shown and
 // returns everything the terminal displayed.
 std::string run_on_terminal(const std::vector<std::string>& command, const std::string& typed);
