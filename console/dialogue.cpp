@@ -59,7 +59,7 @@ public:
     int error() const noexcept { return error_; }
     // Gives back to a seekable standard input the bytes read but not taken,
     // so that its offset stands just past the last byte taken.
-    void give_back() noexcept {
+    void give_back() const noexcept {
         if (pos_ < len_) {
             platform::unread_input(len_ - pos_);
         }

@@ -70,7 +70,7 @@ long read_input(char* buf, std::size_t size) noexcept {
 long write_some(int fd, const char* buf, std::size_t size) noexcept {
     scripted::system& s = scripted::current();
     std::size_t n = size;
-    if (!scripted::next(s, fd, s.writes[fd], n)) {
+    if (!scripted::next(s, fd, s.writes[static_cast<std::size_t>(fd)], n)) {
         return -1;
     }
     (fd == 1 ? s.out : s.err).append(buf, n);

@@ -3,6 +3,7 @@
 // system where the test chooses what each call does.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -26,12 +27,12 @@ inline step fails(int error) {
 // later call on it fails with EAGAIN again until wait_ready() was called for
 // that descriptor.
 struct system {
-    std::string input;           // the bytes of standard input
-    bool seekable = false;       // standard input is a file with an offset
-    std::deque<step> reads;      // the next reads; after them, reads do all they can
-    std::deque<step> writes[3];  // the next writes to descriptors 1 and 2
-    std::deque<int> wait_errors; // the errno of the next waits, 0 for success
-    int close_error = 0;         // when not 0: close_output() fails with it
+    std::string input;                      // the bytes of standard input
+    bool seekable = false;                  // standard input is a file with an offset
+    std::deque<step> reads;                 // the next reads; after them, reads do all they can
+    std::array<std::deque<step>, 3> writes; // the next writes to descriptors 1 and 2
+    std::deque<int> wait_errors;            // the errno of the next waits, 0 for success
+    int close_error = 0;                    // when not 0: close_output() fails with it
 
     std::size_t offset = 0; // of standard input: bytes read, less those given back
     std::string out;        // all bytes written to descriptor 1
