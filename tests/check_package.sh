@@ -60,6 +60,13 @@ LIST
     depends=$(dpkg-deb -f "$package" Depends)
     echo "$depends" | grep -Eqx 'libc6 \(>= [0-9]+\.[0-9]+\)' ||
         fail "depends on \"$depends\", not on the C library alone"
+    # README.md says which Debian and Ubuntu releases have a C library new
+    # enough: Debian 12 (glibc 2.36) and Ubuntu 22.04 (2.35) or later, not
+    # Debian 11 or Ubuntu 20.04 (2.31). When this fails, change it there.
+    glibc=${depends#*>= }
+    glibc=${glibc%)}
+    dpkg --compare-versions "$glibc" gt 2.31 && dpkg --compare-versions "$glibc" le 2.35 ||
+        fail "needs glibc $glibc: the releases README.md names for the .deb no longer hold"
     dpkg-deb -x "$package" "$scratch/deb"
     cases linux "$scratch/deb/usr/bin" "$@"
     sh "$here/check_libraries.sh" elf "$scratch"/deb/usr/bin/* || status=1
