@@ -16,7 +16,8 @@ foreach(program IN LISTS PROGRAMS)
   endforeach()
 endforeach()
 execute_process(COMMAND ${EMULATOR} "${PREFIX}/bin/plomvar${SUFFIX}" INPUT_FILE "${CMAKE_CURRENT_LIST_DIR}/ten.txt"
-                OUTPUT_VARIABLE out)
-if(NOT out STREQUAL "n=ultima cifra= 8 nr  div  or mod = 9")
-  message(FATAL_ERROR "installed plomvar wrote '${out}'")
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status STREQUAL "0" OR NOT out STREQUAL "n=ultima cifra= 8 nr  div  or mod = 9")
+  message(FATAL_ERROR "installed plomvar ended with status ${status}, wrote '${out}' "
+                      "and on standard error '${err}'")
 endif()
