@@ -155,6 +155,12 @@ int finish(const program& p, int status) noexcept {
     return status;
 }
 
+// Writes `text` to standard output and ends the run: 0, or 1 after a write
+// error.
+template <std::size_t Size> int answer(const program& p, const buffer<Size>& text) noexcept {
+    return write_all(standard_output, text) ? finish(p, 0) : write_error(p);
+}
+
 int help(const program& p) noexcept {
     buffer<1024> text;
     text << "Usage: " << p.name << " [--help | --version]\n"
@@ -164,13 +170,13 @@ int help(const program& p) noexcept {
          << "Exit status: 0 when the digit was written; 1 when n was refused, or on a read\n"
          << "or write error.\n"
          << "Full documentation: man " << p.name << "\n";
-    return write_all(standard_output, text) ? finish(p, 0) : write_error(p);
+    return answer(p, text);
 }
 
 int version(const program& p) noexcept {
     buffer<64> text;
     text << p.name << " (plom) " PLOM_VERSION "\n";
-    return write_all(standard_output, text) ? finish(p, 0) : write_error(p);
+    return answer(p, text);
 }
 
 int dialogue(const program& p) noexcept {
@@ -194,10 +200,7 @@ int dialogue(const program& p) noexcept {
     if (!p.label.empty()) {
         result << p.label << s.count;
     }
-    if (!write_all(standard_output, result)) {
-        return write_error(p);
-    }
-    return finish(p, 0);
+    return answer(p, result);
 }
 
 } // namespace
