@@ -1,15 +1,22 @@
 #!/bin/sh
-# Checks the package of a build without installing anything: unpacks it into
-# a temporary folder, checks what it holds, and runs the table of cases
-# against the programs found there, through the build's emulator if any.
+# Checks a package of a build without installing anything: unpacks it into a
+# temporary folder, checks what it holds, and runs the table of cases against
+# the programs found there, through the build's emulator if any.
 #
-#   check_package.sh deb|tgz|zip PACKAGE TABLE RUNNER [EMULATOR...]
+#   check_package.sh deb|tgz|zip DIR "PROGRAM..." DEB_ARCH- TABLE RUNNER [EMULATOR...]
+#
+# DIR is the build's packages/ folder, which holds one package of the kind;
+# DEB_ARCH, followed by a "-" so that an empty one stays an argument, is the
+# Debian architecture of a .deb.
 set -eu
-kind=$1 package=$2 table=$3 runner=$4
-shift 4
+kind=$1 dir=$2 programs=$3 deb_arch=${4%-} table=$5 runner=$6
+shift 6
 here=$(dirname "$0")
+suffix=$kind
+[ "$kind" = tgz ] && suffix=tar.gz
+package=$(find "$dir" -maxdepth 1 -name "*.$suffix" | head -n 1)
 if [ ! -f "$package" ]; then
-    echo "no $package: run cpack in its build (the package step of the workflow) first" >&2
+    echo "no .$kind package in $dir: run cpack in its build first" >&2
     exit 1
 fi
 scratch=$(mktemp -d)
@@ -23,8 +30,8 @@ cases() { # PLATFORM DIR [EMULATOR...]: the table against the programs in DIR
     platform=$1 dir=$2 suffix=
     shift 2
     [ "$platform" = windows ] && suffix=.exe
-    for program in plomit plomvar plomsen; do
-        "$runner" "$table" $program "$platform" "$@" "$dir/$program$suffix" || status=1
+    for program in $programs; do
+        "$runner" "$table" "$program" "$platform" "$@" "$dir/$program$suffix" || status=1
     done
 }
 # The package's name without its suffix: the folder an archive unpacks into.
@@ -55,8 +62,8 @@ l ./usr/share/man/man1/plomsen.1.gz -> plomit.1.gz
 l ./usr/share/man/man1/plomvar.1.gz -> plomit.1.gz
 LIST
     diff -u "$scratch/expected" "$scratch/contents" || fail "not the expected contents"
-    arch=${top##*_}
-    [ "$(dpkg-deb -f "$package" Architecture)" = "$arch" ] || fail "Architecture is not $arch"
+    [ "$(dpkg-deb -f "$package" Architecture)" = "$deb_arch" ] || fail "Architecture is not $deb_arch"
+    lintian --fail-on error,warning "$package" || fail "lintian finds fault with it"
     depends=$(dpkg-deb -f "$package" Depends)
     echo "$depends" | grep -Eqx 'libc6 \(>= [0-9]+\.[0-9]+\)' ||
         fail "depends on \"$depends\", not on the C library alone"
@@ -73,8 +80,7 @@ LIST
     ;;
 tgz)
     tar -xzf "$package" -C "$scratch"
-    for file in bin/plomit bin/plomvar bin/plomsen share/man/man1/plomit.1 share/man/man1/plomvar.1 \
-        share/man/man1/plomsen.1 README LICENSE; do
+    for file in README LICENSE $(for p in $programs; do echo "bin/$p share/man/man1/$p.1"; done); do
         [ -e "$scratch/$top/$file" ] || fail "no $file"
     done
     cases linux "$scratch/$top/bin" "$@"
@@ -90,7 +96,7 @@ zip)
     done
     ;;
 *)
-    echo "usage: $0 deb|tgz|zip PACKAGE TABLE RUNNER [EMULATOR...]" >&2
+    echo "usage: $0 deb|tgz|zip DIR \"PROGRAM...\" DEB_ARCH TABLE RUNNER [EMULATOR...]" >&2
     exit 2
     ;;
 esac

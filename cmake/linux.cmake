@@ -1,0 +1,94 @@
+# Linux as Debian builds it, for the platform PLOM_PLATFORM names: a Debian
+# architecture (amd64, arm64, ...), built with Debian's flags for it and every
+# hardening feature, or ARCH-musl, the programs static against musl (Debian:
+# musl-dev:ARCH) at -O3. An architecture other than this machine's is built
+# with Debian's cross compilers (g++-TRIPLET) and run by qemu-user over the
+# cross C library in /usr/TRIPLET. The tests stay on the C library of glibc.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PLOM_PLATFORM)
+if(NOT PLOM_PLATFORM MATCHES "^([a-z0-9]+)(-musl)?$")
+  message(FATAL_ERROR "PLOM_PLATFORM is a Debian architecture, or one with -musl: not '${PLOM_PLATFORM}'")
+endif()
+set(PLOM_DEB_ARCH ${CMAKE_MATCH_1})
+set(musl ${CMAKE_MATCH_2})
+function(plom_dpkg out)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+plom_dpkg(triplet dpkg-architecture -a ${PLOM_DEB_ARCH} -qDEB_HOST_GNU_TYPE)
+plom_dpkg(cpu dpkg-architecture -a ${PLOM_DEB_ARCH} -qDEB_HOST_GNU_CPU)
+plom_dpkg(build_arch dpkg-architecture -qDEB_BUILD_ARCH)
+
+if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
+  set(CMAKE_SYSTEM_NAME Linux)
+  set(CMAKE_SYSTEM_PROCESSOR ${cpu})
+  set(CMAKE_C_COMPILER ${triplet}-gcc)
+  set(CMAKE_CXX_COMPILER ${triplet}-g++)
+  set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
+  set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+  set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+  set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+  # qemu names some processors its own way. The cross loader would read this
+  # machine's /etc/ld.so.cache, which may name another glibc's library of the
+  # same processor (i386's: then fork and threads hang); the path comes first.
+  string(REGEX REPLACE "^i.86$" i386 qemu ${cpu})
+  string(REPLACE powerpc ppc qemu ${qemu})
+  # PLOM_QEMU_CPU, when set, is the processor qemu emulates: the oldest the
+  # build is for.
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu} -L /usr/${triplet} -E LD_LIBRARY_PATH=/usr/${triplet}/lib)
+  if(PLOM_QEMU_CPU)
+    list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${PLOM_QEMU_CPU})
+  endif()
+endif()
+
+if(NOT musl)
+  # Debian's flags for the architecture, and the C++ library's assertions that
+  # other distributions add; for CMAKE_BUILD_TYPE None, as a package build.
+  set(ENV{DEB_BUILD_MAINT_OPTIONS} "hardening=+all")
+  set(ENV{DEB_HOST_ARCH} ${PLOM_DEB_ARCH})
+  foreach(flag CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
+    plom_dpkg(${flag} dpkg-buildflags --get ${flag})
+  endforeach()
+  set(CMAKE_C_FLAGS_INIT "${CPPFLAGS} ${CFLAGS}")
+  set(CMAKE_CXX_FLAGS_INIT "${CPPFLAGS} ${CXXFLAGS} -D_GLIBCXX_ASSERTIONS")
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "${LDFLAGS}")
+  return()
+endif()
+
+# The programs' C++ is compiled with the compiler's own C++ headers over musl's
+# C headers, in that order, and nothing else. Those headers only declare
+# templates and inline functions here; the link is made by the C driver with
+# musl's driver settings (musl-gcc.specs), which add no C++ runtime, so a
+# program that needs one of its symbols fails to link.
+set(PLOM_STATIC ON)
+string(REPLACE "-gnu" "-musl" PLOM_MUSL_TRIPLET ${triplet})
+
+# Called once by the project with its console library and its programs.
+function(plom_toolchain_programs console)
+  set(musl_lib /usr/lib/${PLOM_MUSL_TRIPLET})
+  if(NOT EXISTS ${musl_lib}/musl-gcc.specs OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "a musl build needs GCC and ${musl_lib}/musl-gcc.specs (Debian: musl-dev)")
+  endif()
+  # The C++ headers: the compiler's search list, those folders of it that
+  # hold the C++ library.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -xc++ -E -v /dev/null OUTPUT_QUIET ERROR_VARIABLE search)
+  string(REGEX MATCHALL "\n [^\n]*c\\+\\+[^\n]*" cxx_dirs "${search}")
+  list(TRANSFORM cxx_dirs STRIP)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+                  OUTPUT_VARIABLE gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(compile -nostdinc)
+  foreach(dir IN LISTS cxx_dirs ITEMS /usr/include/${PLOM_MUSL_TRIPLET} ${gcc_include})
+    list(APPEND compile "SHELL:-isystem ${dir}")
+  endforeach()
+  # The C++ library's configuration asks which glibc it is on; musl is none.
+  list(APPEND compile "-D__GLIBC_PREREQ(major,minor)=0")
+  target_compile_options(${console} PUBLIC ${compile})
+  # Code and read-only data in one segment: two mappings fewer at start-up.
+  target_link_options(${console} INTERFACE -specs=${musl_lib}/musl-gcc.specs -Wl,-z,noseparate-code
+                      -Wl,--gc-sections)
+  set_target_properties(${ARGN} PROPERTIES LINKER_LANGUAGE C)
+  # C++ programs linked by the C driver get no C++ libraries.
+  set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "" PARENT_SCOPE)
+  set(CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "" PARENT_SCOPE)
+endfunction()

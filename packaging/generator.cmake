@@ -1,0 +1,27 @@
+# Read by cpack for each of its generators: the components that generator
+# packs, and for a Debian package its Depends: the C library at the newest
+# version of its symbols that the programs use, in the form Debian's own
+# packages write it. (dpkg-shlibdeps would name the cross C library's package
+# for a program of another architecture.)
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_COMPONENTS_ALL ${CPACK_ARCHIVE_COMPONENTS})
+  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON) # one folder, named as the archive
+  return()
+endif()
+set(CPACK_COMPONENTS_ALL ${CPACK_DEB_COMPONENTS})
+include(${CPACK_PLOM_PROGRAMS_FILE})
+set(newest "")
+foreach(program IN LISTS PLOM_PACKAGE_PROGRAMS)
+  execute_process(COMMAND readelf --dyn-syms --wide ${program} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "@GLIBC_[0-9.]+" versions "${symbols}")
+  foreach(version IN LISTS versions)
+    string(REPLACE "@GLIBC_" "" version ${version})
+    if(NOT newest OR version VERSION_GREATER newest)
+      set(newest ${version})
+    endif()
+  endforeach()
+endforeach()
+if(NOT newest)
+  message(FATAL_ERROR "no versioned C library symbol in ${PLOM_PACKAGE_PROGRAMS}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")
