@@ -3,6 +3,13 @@
 // both tallies against their closed forms. Prints how many inputs it checked
 // and how many disagreed; exits 1 on any disagreement.
 //
+//   exhaustive [first last]
+//
+// Without arguments the range is that of the environment variable
+// PLOM_EXHAUSTIVE_RANGE, "first last", when it is set: so a build configured
+// without a range of its own (a distribution's) can still be given a shorter
+// run at test time.
+//
 // The references are those of reference.hpp. Both digit references are
 // running products, so the range is cut into blocks: a first pass
 // finds each block's own product, a second checks every block from the
@@ -99,13 +106,29 @@ bool parse(std::string_view s, u32& out) {
     return ec == std::errc{} && end == s.data() + s.size() && out <= 2147483647u;
 }
 
+// "first last", one space between.
+bool parse_range(std::string_view s, u32& first, u32& last) {
+    const std::size_t space = s.find(' ');
+    return space != std::string_view::npos && parse(s.substr(0, space), first) &&
+           parse(s.substr(space + 1), last);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     u32 first = 0;
     u32 last = 2147483647u;
-    if (argc != 1 &&
-        (argc != 3 || !parse(argv[1], first) || !parse(argv[2], last) || first > last)) {
+    const char* range = argc == 1 ? std::getenv("PLOM_EXHAUSTIVE_RANGE") : nullptr;
+    if (range != nullptr && *range != '\0') {
+        if (!parse_range(range, first, last) || first > last) {
+            std::fprintf(stderr,
+                         "%s: PLOM_EXHAUSTIVE_RANGE is \"first last\" within 0..2147483647, "
+                         "not \"%s\"\n",
+                         argv[0], range);
+            return 2;
+        }
+    } else if (argc != 1 &&
+               (argc != 3 || !parse(argv[1], first) || !parse(argv[2], last) || first > last)) {
         std::fprintf(stderr, "usage: %s [first last], within 0..2147483647\n", argv[0]);
         return 2;
     }
