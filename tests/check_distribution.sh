@@ -131,7 +131,7 @@ check_flags() { # BUILD
         fail "no $commands"
         return
     }
-    awk -v src="$source_dir/" -v cflags=" $CFLAGS " -v cxxflags=" $CXXFLAGS " '
+    awk -v src="$tree/" -v cflags=" $CFLAGS " -v cxxflags=" $CXXFLAGS " '
         /^ *"command": / { command = $0 }
         /^ *"file": / {
             file = $0
@@ -140,6 +140,7 @@ check_flags() { # BUILD
             rel = substr(file, length(src) + 1)
             if (substr(file, 1, length(src)) != src || rel !~ /^(engine|console|programs)\//)
                 next
+            checked++
             flags = rel ~ /\.c$/ ? cflags : cxxflags
             at = index(command, flags)
             if (at == 0) {
@@ -154,7 +155,11 @@ check_flags() { # BUILD
                     bad = 1
                 }
         }
-        END { exit bad }' "$commands" >&2 || fail "the programs are not built with the distribution's flags alone"
+        END {
+            if (!checked)
+                print "no command compiles a source of " src "engine/, console/ or programs/"
+            exit bad || !checked
+        }' "$commands" >&2 || fail "the programs are not built with the distribution's flags alone"
 }
 
 # The source tree, read-only, and what it holds, to compare after the build.
