@@ -3,6 +3,11 @@
 # version of its symbols that the programs use, in the form Debian's own
 # packages write it. (dpkg-shlibdeps would name the cross C library's package
 # for a program of another architecture.)
+if(CPACK_GENERATOR STREQUAL "RPM") # rpm.cmake
+  set(CPACK_COMPONENTS_ALL ${CPACK_RPM_COMPONENTS})
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  return()
+endif()
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_COMPONENTS_ALL ${CPACK_ARCHIVE_COMPONENTS})
   set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON) # one folder, named as the archive

@@ -3,7 +3,7 @@
 # temporary folder, checks what it holds, and runs the table of cases against
 # the programs found there, through the build's emulator if any.
 #
-#   check_package.sh deb|tgz|zip DIR "PROGRAM..." DEB_ARCH- TABLE RUNNER [EMULATOR...]
+#   check_package.sh deb|tgz|zip|rpm DIR "PROGRAM..." DEB_ARCH- TABLE RUNNER [EMULATOR...]
 #
 # DIR is the build's packages/ folder, which holds one package of the kind;
 # DEB_ARCH, followed by a "-" so that an empty one stays an argument, is the
@@ -86,6 +86,36 @@ tgz)
     cases linux "$scratch/$top/bin" "$@"
     sh "$here/check_libraries.sh" static "$scratch/$top"/bin/* || status=1
     ;;
+rpm)
+    # The static programs in /usr/bin and the manual pages, owned by root,
+    # and no folder of the system's; they need nothing.
+    rpm -qp --qf '[%{FILEMODES:perms} %{FILEUSERNAME}:%{FILEGROUPNAME} %{FILENAMES} %{FILELINKTOS}\n]' \
+        "$package" | sed 's/ $//' | LC_ALL=C sort >"$scratch/contents"
+    for program in $programs; do
+        echo "-rwxr-xr-x root:root /usr/bin/$program"
+        if [ "$program" = plomit ]; then
+            echo "-rw-r--r-- root:root /usr/share/man/man1/plomit.1"
+        else
+            echo "lrwxrwxrwx root:root /usr/share/man/man1/$program.1 plomit.1"
+        fi
+    done | LC_ALL=C sort >"$scratch/expected"
+    diff -u "$scratch/expected" "$scratch/contents" || fail "not the expected contents"
+    # Its name is RPM's: NAME-VERSION-RELEASE.ARCH.rpm.
+    name=$(rpm -qp --qf '%{NAME}-%{VERSION}-%{RELEASE}.%{ARCH}.rpm' "$package")
+    [ "$name" = "$(basename "$package")" ] || fail "its header names it $name"
+    rpm -qp --qf '%{RELEASE} %{LICENSE} %{BUILDHOST}\n' "$package" | grep -qx '1 MIT reproducible' ||
+        fail "not release 1, licence MIT, built on the host \"reproducible\": $(rpm -qp --info "$package")"
+    requires=$(rpm -qp --requires "$package" | grep -v '^rpmlib(' || true)
+    [ -z "$requires" ] || fail "requires more than rpm's own features: $requires"
+    # The newest changelog entry is of this version.
+    rpm -qp --changelog "$package" | head -n 1 |
+        grep -q -- " - $(rpm -qp --qf '%{VERSION}-%{RELEASE}' "$package")\$" ||
+        fail "its newest changelog entry is not of its version: $(rpm -qp --changelog "$package" | head -n 1)"
+    mkdir "$scratch/rpm"
+    rpm2cpio "$package" | (cd "$scratch/rpm" && cpio -idm --quiet)
+    cases linux "$scratch/rpm/usr/bin" "$@"
+    sh "$here/check_libraries.sh" static "$scratch"/rpm/usr/bin/* || status=1
+    ;;
 zip)
     unzip -q "$package" -d "$scratch"
     cases windows "$scratch/$top" "$@"
@@ -96,7 +126,7 @@ zip)
     done
     ;;
 *)
-    echo "usage: $0 deb|tgz|zip DIR \"PROGRAM...\" DEB_ARCH TABLE RUNNER [EMULATOR...]" >&2
+    echo "usage: $0 deb|tgz|zip|rpm DIR \"PROGRAM...\" DEB_ARCH TABLE RUNNER [EMULATOR...]" >&2
     exit 2
     ;;
 esac
