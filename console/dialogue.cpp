@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "console/arguments.hpp"
 #include "console/number.hpp"
 #include "console/platform.hpp"
 
@@ -131,14 +132,45 @@ template <std::size_t Size> bool write_all(int fd, const buffer<Size>& b) noexce
     return write_all(fd, b.data(), b.size());
 }
 
+// A message for standard error, held until end() or until its buffer is
+// full, so that a message of any length goes out whole and one of usual
+// length in one write. After a failed write the rest is dropped: there is
+// nowhere left to report it.
+class error_text {
+public:
+    error_text& operator<<(std::string_view s) noexcept {
+        while (!s.empty()) {
+            if (len_ == sizeof buf_) {
+                end();
+            }
+            const std::size_t n = s.size() < sizeof buf_ - len_ ? s.size() : sizeof buf_ - len_;
+            std::memcpy(buf_ + len_, s.data(), n);
+            len_ += n;
+            s.remove_prefix(n);
+        }
+        return *this;
+    }
+    void end() noexcept {
+        if (!failed_ && len_ > 0) {
+            failed_ = !write_all(standard_error, buf_, len_);
+        }
+        len_ = 0;
+    }
+
+private:
+    char buf_[256];
+    std::size_t len_ = 0;
+    bool failed_ = false;
+};
+
 int fail(const program& p, std::string_view what, const char* detail = nullptr) noexcept {
-    buffer<256> line; // a message with a system error
+    error_text line;
     line << p.name << ": " << what;
     if (detail != nullptr) {
         line << ": " << detail;
     }
     line << "\n";
-    (void)write_all(standard_error, line); // nowhere left to report a failure here
+    line.end();
     return 1;
 }
 
@@ -167,9 +199,16 @@ int help(const program& p) noexcept {
          << "Reads a whole number n from standard input, after the prompt \"n=\", and writes\n"
          << p.about
          << "n: 0 to 2147483647, in decimal, octal (leading 0) or hexadecimal (leading 0x).\n"
-         << "Exit status: 0 when the digit was written; 1 when n was refused, or on a read\n"
-         << "or write error.\n"
-         << "Full documentation: man " << p.name << "\n";
+         << "Exit status: 0 when the digit, this text or the version was written; 1 when n\n"
+         << "or an argument was refused, or on a read or write error.\n"
+         << "Full documentation: ";
+    // Where there is no man, the manual page is a text file beside the
+    // programs.
+    if (const std::string_view manual = PLOM_MANUAL_FILE; manual.empty()) {
+        text << "man " << p.name << "\n";
+    } else {
+        text << manual << ", in the folder of this program\n";
+    }
     return answer(p, text);
 }
 
@@ -203,17 +242,46 @@ int dialogue(const program& p) noexcept {
     return answer(p, result);
 }
 
+// Refuses the arguments as a GNU program does: the reason, then where to
+// find the usage, on standard error. Standard output stays untouched.
+int refuse(const program& p, const arguments& a) noexcept {
+    error_text line;
+    line << p.name << ": ";
+    describe(a, line);
+    line << "\nTry '" << p.name << " --help' for more information.\n";
+    line.end();
+    return 1;
+}
+
 } // namespace
 
 int run(const program& p, int argc, const char* const* argv) noexcept {
     platform::prepare_streams();
-    if (argc == 2 && std::string_view(argv[1]) == "--help") {
-        return help(p);
+    const bool window_of_its_own = platform::console_of_its_own();
+    const arguments a = parse_arguments(argc, argv);
+    int status = 0;
+    bool line_open = false; // the output ends inside a line
+    switch (a.say) {
+    case arguments_say::go_on:
+        status = dialogue(p);
+        line_open = status == 0; // the result; a message ends its line
+        break;
+    case arguments_say::help:
+        status = help(p);
+        break;
+    case arguments_say::version:
+        status = version(p);
+        break;
+    default:
+        status = refuse(p, a);
+        break;
     }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        return version(p);
+    // The window would close with the program, and the answer with it.
+    if (window_of_its_own) {
+        constexpr std::string_view wait = "\r\nPress Enter to close this window.";
+        platform::wait_for_enter(line_open ? wait : wait.substr(2));
     }
-    return dialogue(p);
+    return status;
 }
 
 } // namespace plom

@@ -18,20 +18,26 @@ struct program {
                             // a sentence "... and writes", each line ended
 };
 
-// Runs the program with the arguments of its command line, argv[1] onwards.
+// Runs the program with the arguments of its command line, argv[1] onwards,
+// taken as console/arguments.hpp says.
 //
-// With the one argument "--help" it writes its usage text to standard output,
-// with "--version" the line "name (plom) version", and reads nothing. Any
-// other arguments are ignored and the dialogue runs: it writes the prompt "n="
-// to standard output, reads n from standard input and writes "ultima cifra= "
-// and the digit, then the label and the tally when the program has a label.
-// No line break follows. After a refusal standard output holds "n=" only.
+// --help writes its usage text to standard output, --version the line
+// "name (plom) version"; both read nothing. Arguments that are refused are
+// reported on standard error as GNU programs report them, "name: reason",
+// then "Try 'name --help' for more information.", with nothing written to
+// standard output and nothing read. With no arguments the dialogue runs: it
+// writes the prompt "n=" to standard output, reads n from standard input and
+// writes "ultima cifra= " and the digit, then the label and the tally when
+// the program has a label. No line break follows. After a refusal of n
+// standard output holds "n=" only.
 //
 // Once all it wrote there has gone, standard output is closed. A seekable
 // standard input is left just past the last byte the reading took: after an
-// accepted n, just past its line. Returns the exit status: 0, or 1 after a
-// refused n, a read error or a write error (a failed close included), each
-// reported on standard error as "name: message".
+// accepted n, just past its line. In a console window of its own, which
+// would close with the program, the run ends by asking for Enter there.
+// Returns the exit status: 0, or 1 after refused arguments, a refused n, a
+// read error or a write error (a failed close included), each reported on
+// standard error as "name: message".
 int run(const program& p, int argc, const char* const* argv) noexcept;
 
 } // namespace plom

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace plom::platform {
 
@@ -39,5 +40,16 @@ void unread_input(std::size_t count) noexcept;
 // (NFS, disk quotas, some FUSE file systems) is seen. Returns 0, or -1 with
 // errno set.
 [[nodiscard]] int close_output() noexcept;
+
+// Whether the program runs in a console window of its own, made for it alone
+// (as for a program started from Windows' Explorer, whose window closes the
+// moment it ends), with standard input and output on that console. Asked
+// before the run reads or writes anything. POSIX: never.
+[[nodiscard]] bool console_of_its_own() noexcept;
+
+// Writes `line` to that console itself, whatever standard output has become,
+// and waits until Enter is pressed there, or until the console can no longer
+// be read. Input typed ahead before the call does not count.
+void wait_for_enter(std::string_view line) noexcept;
 
 } // namespace plom::platform

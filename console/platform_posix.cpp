@@ -32,4 +32,11 @@ int close_output() noexcept {
     return ::close(STDOUT_FILENO);
 }
 
+// A terminal window outlives the programs run in it.
+bool console_of_its_own() noexcept {
+    return false;
+}
+
+void wait_for_enter(std::string_view) noexcept {}
+
 } // namespace plom::platform

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 
@@ -54,6 +55,46 @@ void unread_input(std::size_t count) noexcept {
 
 int close_output() noexcept {
     return ::_close(1);
+}
+
+bool console_of_its_own() noexcept {
+    // A console that a command prompt, or any other process, shares counts
+    // more than this one process.
+    DWORD processes[2];
+    if (::GetConsoleProcessList(processes, 2) != 1) {
+        return false;
+    }
+    // GetConsoleMode succeeds on a console handle only, not on a pipe, a file
+    // or a device such as NUL.
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 &&
+           ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
+void wait_for_enter(std::string_view line) noexcept {
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const DWORD access = GENERIC_READ | GENERIC_WRITE;
+    const HANDLE out = ::CreateFileA("CONOUT$", access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    const HANDLE in = ::CreateFileA("CONIN$", access, share, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (out != INVALID_HANDLE_VALUE && in != INVALID_HANDLE_VALUE) {
+        DWORD done = 0;
+        (void)::WriteConsoleA(out, line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
+        (void)::FlushConsoleInputBuffer(in);
+        // In the console's line mode a read returns once Enter has been
+        // pressed, and a longer line comes in several reads; out of it, each
+        // key comes by itself, Enter as a carriage return.
+        char typed[256];
+        DWORD got = 0;
+        while (::ReadConsoleA(in, typed, sizeof typed, &got, nullptr) != 0 && got > 0 &&
+               std::memchr(typed, '\r', got) == nullptr &&
+               std::memchr(typed, '\n', got) == nullptr) {
+        }
+    }
+    for (const HANDLE h : {out, in}) {
+        if (h != INVALID_HANDLE_VALUE) {
+            (void)::CloseHandle(h);
+        }
+    }
 }
 
 } // namespace plom::platform

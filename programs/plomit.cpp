@@ -1,8 +1,6 @@
-// The entry point of plomit; its summary, .about, says what it writes.
-#include "console/dialogue.hpp"
+// The entry point of plomit; what sets it apart is its row of programs.hpp.
+#include "programs/programs.hpp"
 
 int main(int argc, char** argv) {
-    return plom::run(
-        {.name = "plomit", .rule = {}, .label = {}, .about = "the last non-zero digit of n!.\n"},
-        argc, argv);
+    return plom::run(plom::program_named("plomit"), argc, argv);
 }

@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/labels.hpp"
-#include "engine/tally.hpp"
+#include "programs/programs.hpp"
 #include "scripted_platform.hpp"
 
 namespace {
@@ -21,10 +20,7 @@ using scripted::moves;
 using steps = std::deque<scripted::step>;
 
 // plomvar, for the longest result.
-const plom::program plomvar{.name = "plomvar",
-                            .rule = plom::plomvar_rule,
-                            .label = plom::plomvar_label,
-                            .about = "its digit.\n"};
+constexpr plom::program plomvar = plom::program_named("plomvar");
 const std::string ten = "n=ultima cifra= 8 nr  div  or mod = 9";
 
 // The message of plomvar for an error `what` with the system's text for `error`.
@@ -199,18 +195,29 @@ TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
 }
 
 TEST_F(Dialogue, HelpAndVersionWriteTheirTextAndReadNothing) {
-    EXPECT_EQ(run("10\n", {"--help"}), 0);
-    EXPECT_TRUE(sys.out.starts_with("Usage: plomvar [--help | --version]\n")) << sys.out;
-    EXPECT_NE(sys.out.find("and writes\nits digit.\n"), std::string::npos) << sys.out;
-    EXPECT_TRUE(sys.out.ends_with("\nFull documentation: man plomvar\n")) << sys.out;
-    EXPECT_EQ(sys.offset, 0);
-    EXPECT_EQ(sys.closes, 1);
+    const std::string manual = std::string_view(PLOM_MANUAL_FILE).empty() ? "man plomvar"
+                                                                          : PLOM_MANUAL_FILE
+                                   ", in the folder of this program";
+    for (const auto& args : {std::vector<const char*>{"--help"}, {"--he"}, {"x", "--h", "-y"}}) {
+        SetUp();
+        EXPECT_EQ(run("10\n", args), 0);
+        EXPECT_TRUE(sys.out.starts_with("Usage: plomvar [--help | --version]\n")) << sys.out;
+        EXPECT_NE(sys.out.find(std::string("and writes\n") + std::string(plomvar.about)),
+                  std::string::npos)
+            << sys.out;
+        EXPECT_TRUE(sys.out.ends_with("\nFull documentation: " + manual + "\n")) << sys.out;
+        EXPECT_EQ(sys.err, "");
+        EXPECT_EQ(sys.offset, 0);
+        EXPECT_EQ(sys.closes, 1);
+    }
 
-    SetUp();
-    EXPECT_EQ(run("10\n", {"--version"}), 0);
-    EXPECT_EQ(sys.out, "plomvar (plom) " PLOM_VERSION "\n");
-    EXPECT_EQ(sys.offset, 0);
-    EXPECT_EQ(sys.closes, 1);
+    for (const auto& args : {std::vector<const char*>{"--version"}, {"--vers", "--help"}}) {
+        SetUp();
+        EXPECT_EQ(run("10\n", args), 0);
+        EXPECT_EQ(sys.out, "plomvar (plom) " PLOM_VERSION "\n");
+        EXPECT_EQ(sys.offset, 0);
+        EXPECT_EQ(sys.closes, 1);
+    }
 }
 
 TEST_F(Dialogue, AFailedWriteOfHelpOrVersionIsAWriteError) {
@@ -232,16 +239,67 @@ TEST_F(Dialogue, AFailedWriteOfHelpOrVersionIsAWriteError) {
     }
 }
 
-TEST_F(Dialogue, AnyOtherArgumentsAreIgnored) {
-    const std::vector<const char*> lists[] = {
-        {"-h"}, {"--HELP"},       {"help"}, {"--help", "x"}, {"--version", "--help"},
-        {""},   {"--", "--help"},
+TEST_F(Dialogue, RefusedArgumentsAreReportedAloneAndNothingIsRead) {
+    const std::string try_help = "Try 'plomvar --help' for more information.\n";
+    const std::string long_operand(1000, 'x'); // longer than a message's buffer
+    struct row {
+        std::vector<const char*> args;
+        std::string err;
     };
-    for (const auto& args : lists) {
+    const row rows[] = {
+        {{"--bogus", "--help"}, "plomvar: unrecognized option '--bogus'\n" + try_help},
+        {{"5"}, "plomvar: extra operand '5'\n" + try_help},
+        {{long_operand.c_str()}, "plomvar: extra operand '" + long_operand + "'\n" + try_help},
+    };
+    for (const row& r : rows) {
         SetUp();
-        EXPECT_EQ(run("10\n", args), 0);
-        EXPECT_EQ(sys.out, ten);
+        sys.seekable = true;
+        EXPECT_EQ(run("10\n", r.args), 1);
+        EXPECT_EQ(sys.out, "");
+        EXPECT_EQ(sys.err, r.err);
+        EXPECT_EQ(sys.offset, 0);
+        EXPECT_EQ(sys.closes, 0) << "nothing was written to standard output";
     }
+
+    // A message cut short by its write is a failure all the same.
+    SetUp();
+    sys.writes[2] = {moves(9), moves(0)};
+    EXPECT_EQ(run("10\n", {"-h"}), 1);
+    EXPECT_EQ(sys.err, "plomvar: ");
+}
+
+TEST_F(Dialogue, AWindowOfItsOwnWaitsForEnterOnceAllIsWritten) {
+    const std::string wait = "Press Enter to close this window.";
+    struct row {
+        std::string input;
+        std::vector<const char*> args;
+        std::string console; // the result leaves its line open, a message does not
+    };
+    const row rows[] = {
+        {"10\n", {}, "\r\n" + wait}, {"abc\n", {}, wait},     {"", {"--help"}, wait},
+        {"", {"--version"}, wait},   {"", {"--bogus"}, wait},
+    };
+    for (const row& r : rows) {
+        SetUp();
+        sys.own_console = true;
+        (void)run(r.input, r.args);
+        EXPECT_EQ(sys.waits, 1);
+        EXPECT_EQ(sys.console, r.console);
+        EXPECT_EQ(sys.out_at_wait, sys.out) << "written after the wait";
+        EXPECT_EQ(sys.err_at_wait, sys.err) << "written after the wait";
+        EXPECT_EQ(sys.out.find("Press Enter"), std::string::npos);
+
+        // A console shared with others, a pipe or a file: no wait.
+        SetUp();
+        (void)run(r.input, r.args);
+        EXPECT_EQ(sys.waits, 0);
+    }
+
+    // Standard output holds the result as ever.
+    SetUp();
+    sys.own_console = true;
+    EXPECT_EQ(run("10\n"), 0);
+    EXPECT_EQ(sys.out, ten);
 }
 
 } // namespace

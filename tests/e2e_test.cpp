@@ -2,6 +2,7 @@
 // a pseudo-terminal, a prompt awaited on a pipe, a non-blocking pipe, one file
 // read by several processes, long streams and peak memory.
 // The cases that hold on every platform are in cases.txt.
+#include <cstdint>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "process.hpp"
+#include "programs/programs.hpp"
 
 namespace {
 
@@ -23,6 +25,15 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
+// The programs' names, from their table.
+std::vector<std::string> names() {
+    std::vector<std::string> all;
+    for (const plom::program& p : plom::programs) {
+        all.emplace_back(p.name);
+    }
+    return all;
+}
+
 class Program : public testing::TestWithParam<std::string> {
 protected:
     std::vector<std::string> command() const {
@@ -33,36 +44,53 @@ protected:
     test::outcome run(std::string input) const {
         return test::run({.command = command(), .input = std::move(input)});
     }
-    // What the program writes after the digit for a tally of plomvar and plomsen.
-    std::string tally(int plomvar, int plomsen) const {
-        if (GetParam() == "plomvar") {
-            return " nr  div  or mod = " + std::to_string(plomvar);
+    // The result the program writes for `n`, its tally included; the table
+    // of cases holds every digit and tally to the byte.
+    std::string result(std::int32_t n) const {
+        for (const plom::program& p : plom::programs) {
+            if (p.name == GetParam()) {
+                const plom::state s = plom::compute(n, p.rule);
+                std::string text = "n=ultima cifra= " + std::to_string(s.v);
+                if (!p.label.empty()) {
+                    text += std::string(p.label) + std::to_string(s.count);
+                }
+                return text;
+            }
         }
-        if (GetParam() == "plomsen") {
-            return " nr  div = " + std::to_string(plomsen);
-        }
-        return "";
+        return "no program " + GetParam();
     }
     std::string refusal(const std::string& message) const {
         return GetParam() + ": " + message + "\n";
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(All, Program, testing::Values("plomit", "plomvar", "plomsen"),
+INSTANTIATE_TEST_SUITE_P(All, Program, testing::ValuesIn(names()),
                          [](const auto& info) { return info.param; });
 
 TEST_P(Program, ThePromptArrivesOnAPipeBeforeAnyInput) {
     const test::outcome o =
         test::run({.command = command(), .input = "12\n", .wait_for_prompt = true});
     EXPECT_TRUE(o.prompt_before_input);
-    EXPECT_EQ(o.out, "n=ultima cifra= 6" + tally(10, 5));
+    EXPECT_EQ(o.out, result(12));
     EXPECT_EQ(o.status, 0);
 }
 
 TEST_P(Program, AnswersOnATerminal) {
     // The terminal echoes the typed line, and shows the line break as CR LF.
     const std::string screen = test::run_on_terminal(command(), "625\n");
-    EXPECT_EQ(screen, "n=625\r\nultima cifra= 6" + tally(17, 6));
+    EXPECT_EQ(screen, "n=625\r\n" + result(625).substr(2));
+}
+
+TEST_P(Program, TakesItsArgumentsTheSameWhateverPOSIXLY_CORRECTSays) {
+    // With it set, glibc's getopt_long would stop at the operand.
+    std::vector<std::string> words{"env", "POSIXLY_CORRECT=1"};
+    for (const std::string& word : command()) {
+        words.push_back(word);
+    }
+    words.insert(words.end(), {"x", "--version"});
+    const test::outcome o = test::run({.command = words, .input = "10\n"});
+    EXPECT_EQ(o.out, GetParam() + " (plom) " PLOM_VERSION "\n");
+    EXPECT_EQ(o.status, 0);
 }
 
 TEST_P(Program, RandomBytesAreRefused) {
@@ -84,7 +112,7 @@ TEST_P(Program, StreamsA100MiBLeadOfWhiteSpace) {
                                        .input = "10\n",
                                        .filler = std::string(999, ' ') + "\n",
                                        .filler_times = (100 << 20) / 1000});
-    EXPECT_EQ(o.out, "n=ultima cifra= 8" + tally(9, 4));
+    EXPECT_EQ(o.out, result(10));
     EXPECT_EQ(o.status, 0);
     // The peak is the program's own only when it runs by itself: the
     // sanitizers' shadow memory alone is larger, and so is an emulator.
@@ -107,7 +135,7 @@ TEST_P(Program, WaitsForInputOnANonBlockingPipe) {
     // The input comes once the prompt has arrived: the first read finds none.
     const test::outcome o = test::run(
         {.command = command(), .input = "12\n", .nonblocking = true, .wait_for_prompt = true});
-    EXPECT_EQ(o.out, "n=ultima cifra= 6" + tally(10, 5));
+    EXPECT_EQ(o.out, result(12));
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.status, 0);
 }
@@ -120,8 +148,8 @@ TEST_P(Program, RunsOverOneFileEachTakeALineAndLeaveTheRestToCat) {
     const test::outcome second = test::run(from_file);
     const test::outcome cat = test::run({.command = {"cat"}, .in = test::stream::file, .file = fd});
     ::close(fd);
-    EXPECT_EQ(first.out, "n=ultima cifra= 6" + tally(10, 5));
-    EXPECT_EQ(second.out, "n=ultima cifra= 8" + tally(9, 4));
+    EXPECT_EQ(first.out, result(12));
+    EXPECT_EQ(second.out, result(10));
     EXPECT_EQ(cat.out, "the rest\n");
 }
 

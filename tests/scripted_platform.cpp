@@ -112,4 +112,16 @@ int close_output() noexcept {
     return 0;
 }
 
+bool console_of_its_own() noexcept {
+    return scripted::current().own_console;
+}
+
+void wait_for_enter(std::string_view line) noexcept {
+    scripted::system& s = scripted::current();
+    s.console.append(line);
+    ++s.waits;
+    s.out_at_wait = s.out;
+    s.err_at_wait = s.err;
+}
+
 } // namespace plom::platform

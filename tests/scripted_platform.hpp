@@ -33,13 +33,18 @@ struct system {
     std::array<std::deque<step>, 3> writes; // the next writes to descriptors 1 and 2
     std::deque<int> wait_errors;            // the errno of the next waits, 0 for success
     int close_error = 0;                    // when not 0: close_output() fails with it
+    bool own_console = false;               // what console_of_its_own() says
 
-    std::size_t offset = 0; // of standard input: bytes read, less those given back
-    std::string out;        // all bytes written to descriptor 1
-    std::string err;        // to descriptor 2
-    int closes = 0;         // calls of close_output()
-    bool runaway = false;   // the dialogue went on calling far past any need;
-                            // every call then fails with EIO, so that it ends
+    std::size_t offset = 0;  // of standard input: bytes read, less those given back
+    std::string out;         // all bytes written to descriptor 1
+    std::string err;         // to descriptor 2
+    int closes = 0;          // calls of close_output()
+    std::string console;     // what wait_for_enter() wrote to the console itself
+    int waits = 0;           // calls of wait_for_enter()
+    std::string out_at_wait; // `out` and `err` as the last wait began
+    std::string err_at_wait;
+    bool runaway = false; // the dialogue went on calling far past any need;
+                          // every call then fails with EIO, so that it ends
     int calls = 0;
     bool blocked[3] = {};
 };
