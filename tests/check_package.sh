@@ -120,10 +120,14 @@ zip)
     unzip -q "$package" -d "$scratch"
     cases windows "$scratch/$top" "$@"
     sh "$here/check_libraries.sh" pe "$scratch/$top"/*.exe || status=1
-    for text in README.txt LICENSE.txt; do
+    for text in README.txt LICENSE.txt plomit.txt; do
+        [ -f "$scratch/$top/$text" ] || fail "no $text"
         awk '!/\r$/ { bad = 1 } END { exit bad }' "$scratch/$top/$text" ||
             fail "$text has lines without CR LF"
     done
+    # The manual, which the programs' usage text names, rendered whole.
+    grep -q '^EXIT STATUS' "$scratch/$top/plomit.txt" || fail "plomit.txt is not the manual page"
+    grep -qF "\\$top>" "$scratch/$top/README.txt" || fail "README.txt does not name the folder $top"
     ;;
 *)
     echo "usage: $0 deb|tgz|zip|rpm DIR \"PROGRAM...\" DEB_ARCH TABLE RUNNER [EMULATOR...]" >&2
