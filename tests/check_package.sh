@@ -75,6 +75,10 @@ LIST
     dpkg --compare-versions "$glibc" gt 2.31 && dpkg --compare-versions "$glibc" le 2.35 ||
         fail "needs glibc $glibc: the releases README.md names for the .deb no longer hold"
     dpkg-deb -x "$package" "$scratch/deb"
+    # The changelog, made from CHANGELOG.md, begins with this version's entry.
+    version=$(dpkg-deb -f "$package" Version)
+    logged=$(gzip -dc "$scratch/deb/usr/share/doc/plom/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+    [ "$logged" = "$version" ] || fail "the changelog's newest entry is $logged's, not $version's"
     cases linux "$scratch/deb/usr/bin" "$@"
     sh "$here/check_libraries.sh" elf "$scratch"/deb/usr/bin/* || status=1
     ;;
