@@ -28,6 +28,7 @@ constexpr bool sanitized = false;
 // The programs' names, from their table.
 std::vector<std::string> names() {
     std::vector<std::string> all;
+    all.reserve(plom::programs.size());
     for (const plom::program& p : plom::programs) {
         all.emplace_back(p.name);
     }
