@@ -2,7 +2,7 @@
 # compares it with the one expected there; then checks that a changelog
 # whose newest entry is not the version being built is refused.
 #
-#   cmake -DSCRIPT=packaging/debian-changelog.cmake -DOUT=<file> -P this
+#   cmake -DSCRIPT=packaging/changelog.cmake -DOUT=<file> -P this
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/debian_changelog)
 macro(make version)
   execute_process(COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${fixture}/CHANGELOG.md -DOUT=${OUT}

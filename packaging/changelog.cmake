@@ -1,14 +1,17 @@
-# Makes the Debian changelog of the package from the project's changelog:
+# Makes a package's changelog from the project's changelog, in Debian's form
+# or, with -DFORMAT=rpm, as an RPM's %changelog:
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DOUT=changelog -DVERSION=1.0.0
-#         "-DMAINTAINER=Name <address>" -P debian-changelog.cmake
+#         "-DMAINTAINER=Name <address>" [-DFORMAT=rpm] -P changelog.cmake
 #
 # CHANGELOG.md holds one entry per version, newest first, each a heading
 # "## VERSION (YYYY-MM-DD)" and a list of items "- ...", an item's further
 # lines indented by two spaces. An entry headed "## Unreleased" is left out:
 # it is not in any package yet. The newest entry left must be VERSION's, the
 # version being built. Each entry becomes one of Debian's, of that version
-# and date, with the items as "  * " and the backquotes of code dropped.
+# and date, with the items as "  * ", or one of RPM's ("* Www Mmm DD YYYY
+# MAINTAINER - VERSION-1", the items as "- "); the backquotes of code are
+# dropped.
 cmake_minimum_required(VERSION 3.25)
 
 # The day of the week of a date, 0 for Sunday (Sakamoto's method).
@@ -23,6 +26,12 @@ function(weekday year month day out)
   set(${out} ${w} PARENT_SCOPE)
 endfunction()
 
+set(item "  * ")
+set(indent "    ")
+if(FORMAT STREQUAL "rpm")
+  set(item "- ")
+  set(indent "  ")
+endif()
 set(days Sun Mon Tue Wed Thu Fri Sat)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 
@@ -69,14 +78,18 @@ foreach(line IN LISTS lines)
     list(GET days ${w} weekday)
     math(EXPR m "${month} - 1")
     list(GET months ${m} month_name)
-    string(APPEND text "plom (${version}) unstable; urgency=medium\n\n")
-    set(trailer "\n -- ${MAINTAINER}  ${weekday}, ${day_text} ${month_name} ${year} 00:00:00 +0000\n")
+    if(FORMAT STREQUAL "rpm")
+      string(APPEND text "* ${weekday} ${month_name} ${day_text} ${year} ${MAINTAINER} - ${version}-1\n")
+    else()
+      string(APPEND text "plom (${version}) unstable; urgency=medium\n\n")
+      set(trailer "\n -- ${MAINTAINER}  ${weekday}, ${day_text} ${month_name} ${year} 00:00:00 +0000\n")
+    endif()
   elseif(skipping OR entry STREQUAL "" OR line STREQUAL "")
     continue()
   elseif(line MATCHES "^- (.*)$")
-    string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+    string(APPEND text "${item}${CMAKE_MATCH_1}\n")
   elseif(line MATCHES "^  ([^ ].*)$")
-    string(APPEND text "    ${CMAKE_MATCH_1}\n")
+    string(APPEND text "${indent}${CMAKE_MATCH_1}\n")
   else()
     message(FATAL_ERROR "${CHANGELOG}:${number}: not an item \"- ...\" or its further line: ${line}")
   endif()
@@ -86,6 +99,9 @@ if(entry STREQUAL "")
   message(FATAL_ERROR "${CHANGELOG}: no entry for ${VERSION}")
 endif()
 string(REPLACE "`" "" text "${text}")
+if(FORMAT STREQUAL "rpm")
+  string(REPLACE "%" "%%" text "${text}") # no macro of rpm's in it
+endif()
 string(REPLACE "@semicolon@" ";" text "${text}")
 string(REPLACE "@open@" "[" text "${text}")
 string(REPLACE "@close@" "]" text "${text}")
