@@ -24,6 +24,7 @@ if(differ)
 endif()
 
 make(2.2.0)
-if(NOT failed OR NOT errors MATCHES "2\\.1\\.0's, not 2\\.2\\.0's")
+# (cmake folds a long message at a space, as the path's length makes it)
+if(NOT failed OR NOT errors MATCHES "2\\.1\\.0's,[ \n]+not 2\\.2\\.0's")
   message(FATAL_ERROR "a changelog without an entry for the version built was taken: ${errors}")
 endif()
