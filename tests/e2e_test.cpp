@@ -39,7 +39,7 @@ class Program : public testing::TestWithParam<std::string> {
 protected:
     std::vector<std::string> command() const {
         std::vector<std::string> words = emulator;
-        words.push_back(PLOM_BIN_DIR "/" + GetParam());
+        words.push_back(PLOM_BIN_DIR "/" + GetParam() + PLOM_SUFFIX);
         return words;
     }
     test::outcome run(std::string input) const {

@@ -13,20 +13,20 @@
 // The references are those of reference.hpp. Both digit references are
 // running products, so the range is cut into blocks: a first pass
 // finds each block's own product, a second checks every block from the
-// product of all the blocks before it. Threads take blocks as they come.
+// product of all the blocks before it. Workers take blocks as they come:
+// threads, where the system has them (parallel.hpp).
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/tally.hpp"
+#include "parallel.hpp"
 #include "reference.hpp"
 
 namespace {
@@ -53,13 +53,12 @@ struct results {
     std::atomic<i64> checked{0};
     std::atomic<i64> disagreed{0}; // inputs with at least one disagreement
     std::atomic<i64> reports{0};
-    std::mutex print;
 };
 
-// Notes one disagreement about n; the first few are printed.
+// Notes one disagreement about n; the first few are printed, each line by
+// one call, which the C library makes whole among threads.
 void report(results& t, u32 n, const char* what, int got, int expected) {
     if (t.reports.fetch_add(1) < 20) {
-        const std::lock_guard<std::mutex> lock(t.print);
         std::printf("n = %u: %s is %d, expected %d\n", n, what, got, expected);
     }
 }
@@ -142,25 +141,10 @@ int main(int argc, char** argv) {
     }
     const std::size_t blocks = starts.size();
     const auto end_of = [&](std::size_t b) { return b + 1 < blocks ? starts[b + 1] - 1 : last; };
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    const auto in_parallel = [&](auto work) {
-        std::atomic<std::size_t> next{0};
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&] {
-                for (std::size_t b; (b = next++) < blocks;) {
-                    work(b);
-                }
-            });
-        }
-        for (std::thread& worker : pool) {
-            worker.join();
-        }
-    };
 
     // Pass 1: each block's own product, and the product of 1..first-1.
     std::vector<product> own(blocks);
-    in_parallel([&](std::size_t b) {
+    test::in_parallel(blocks, [&](std::size_t b) {
         for (u32 k = std::max(starts[b], 1u); k <= end_of(b); ++k) {
             own[b].take(k);
         }
@@ -176,10 +160,10 @@ int main(int argc, char** argv) {
 
     // Pass 2: every block from the product of everything before it.
     results t;
-    in_parallel([&](std::size_t b) { check(starts[b], end_of(b), before[b], t); });
+    test::in_parallel(blocks, [&](std::size_t b) { check(starts[b], end_of(b), before[b], t); });
 
     std::printf("checked %lld inputs (%u to %u) on %u threads, %lld disagreed\n",
-                static_cast<long long>(t.checked.load()), first, last, threads,
+                static_cast<long long>(t.checked.load()), first, last, test::workers(),
                 static_cast<long long>(t.disagreed.load()));
     return t.disagreed == 0 ? 0 : 1;
 }
