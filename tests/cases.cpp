@@ -2,13 +2,18 @@
 // reports every mismatch with its case and input.
 //
 //   case_runner TABLE PROGRAM PLATFORM COMMAND...
+//   case_runner TABLE PROGRAM PLATFORM --list
 //
 // PROGRAM is plomit, plomvar or plomsen: the row of the table to hold the
 // program to. PLATFORM picks the rows written for one platform (linux,
-// windows). COMMAND runs the program: its path, after an emulator when the
-// build has one. Exits 0 when every case passes, 1 on any mismatch, 2 when the
-// table cannot be read. The project's version, which {version} in an
+// windows, wasi). COMMAND runs the program: its path, after an emulator when
+// the build has one. Exits 0 when every case passes, 1 on any mismatch, 2 when
+// the table cannot be read. The project's version, which {version} in an
 // expected output stands for, is PLOM_VERSION as this runner was built.
+//
+// --list runs nothing: it writes each run with what is expected of it, one
+// JSON object a line, for a harness that runs the programs its own way (the
+// test of the page). Its strings hold one character a byte, U+0000 to U+00FF.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -255,6 +260,55 @@ bool run_one(const char* table, const test_case& c, const expectation& e,
     return false;
 }
 
+// `s` as a JSON string, one character a byte.
+std::string json(const std::string& s) {
+    std::string out = "\"";
+    for (const char c : s) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte >= 127 || c == '"' || c == '\\') {
+            char escape[7];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// Writes the run of `c` with `args` on `input`, expected to end as `e`.
+void list_one(const test_case& c, const expectation& e, const std::vector<std::string>& args,
+              const std::string& input) {
+    const auto stream_name = [](test::stream s) {
+        switch (s) {
+        case test::stream::pipe:
+            return "pipe";
+        case test::stream::closed:
+            return "closed";
+        case test::stream::dev_null:
+            return "null";
+        case test::stream::dev_full:
+            return "full";
+        case test::stream::file:
+            return "file";
+        }
+        return "";
+    };
+    std::string shown_args;
+    for (const std::string& arg : args) {
+        if (!shown_args.empty()) {
+            shown_args += ',';
+        }
+        shown_args += json(arg);
+    }
+    std::printf("{\"case\":%s,\"line\":%d,\"args\":[%s],\"input\":%s,\"bytewise\":%s,"
+                "\"stdin\":\"%s\",\"stdout\":\"%s\",\"status\":%d,\"out\":%s,\"err\":%s}\n",
+                json(c.name).c_str(), c.line, shown_args.c_str(), json(input).c_str(),
+                c.bytewise ? "true" : "false", stream_name(c.in),
+                c.close_after_prompt ? "closed-after-prompt" : stream_name(c.out), e.status,
+                json(e.out).c_str(), json(e.err).c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -265,6 +319,7 @@ int main(int argc, char** argv) {
     const std::string program = argv[2];
     const std::string platform = argv[3];
     const std::vector<std::string> command(argv + 4, argv + argc);
+    const bool list = command == std::vector<std::string>{"--list"};
 
     std::vector<test_case> cases;
     try {
@@ -292,10 +347,17 @@ int main(int argc, char** argv) {
         }
         for (const auto& args : c.argument_lists.empty() ? no_arguments : c.argument_lists) {
             for (const std::string& input : c.inputs) {
+                if (list) {
+                    list_one(c, *e, args, input);
+                    continue;
+                }
                 ++runs;
                 failed += run_one(argv[1], c, *e, command, args, input) ? 0 : 1;
             }
         }
+    }
+    if (list) {
+        return 0;
     }
     std::printf("%s on %s: %zu cases, %d runs, %d failed\n", program.c_str(), platform.c_str(),
                 cases.size(), runs, failed);

@@ -3,18 +3,20 @@
 # temporary folder, checks what it holds, and runs the table of cases against
 # the programs found there, through the build's emulator if any.
 #
-#   check_package.sh deb|tgz|zip|rpm DIR "PROGRAM..." DEB_ARCH- TABLE RUNNER [EMULATOR...]
+#   check_package.sh deb|tgz|zip|rpm|npm DIR "PROGRAM..." DEB_ARCH- TABLE RUNNER [EMULATOR...]
 #
 # DIR is the build's packages/ folder, which holds one package of the kind;
 # DEB_ARCH, followed by a "-" so that an empty one stays an argument, is the
-# Debian architecture of a .deb.
+# Debian architecture of a .deb. The npm package is installed, as its users
+# install it, into a temporary prefix: offline, with a cache of its own.
 set -eu
 kind=$1 dir=$2 programs=$3 deb_arch=${4%-} table=$5 runner=$6
 shift 6
 here=$(dirname "$0")
-suffix=$kind
-[ "$kind" = tgz ] && suffix=tar.gz
-package=$(find "$dir" -maxdepth 1 -name "*.$suffix" | head -n 1)
+name=*.$kind
+[ "$kind" = tgz ] && name=*.tar.gz
+[ "$kind" = npm ] && name=*-npm.tgz
+package=$(find "$dir" -maxdepth 1 -name "$name" | head -n 1)
 if [ ! -f "$package" ]; then
     echo "no .$kind package in $dir: run cpack in its build first" >&2
     exit 1
@@ -26,12 +28,19 @@ fail() {
     echo "$package: $*"
     status=1
 }
-cases() { # PLATFORM DIR [EMULATOR...]: the table against the programs in DIR
-    platform=$1 dir=$2 suffix=
+cases() { # PLATFORM DIR [EMULATOR...]: the table against the programs in DIR, all at once
+    platform=$1 dir=$2 suffix= runs=
     shift 2
     [ "$platform" = windows ] && suffix=.exe
     for program in $programs; do
-        "$runner" "$table" "$program" "$platform" "$@" "$dir/$program$suffix" || status=1
+        "$runner" "$table" "$program" "$platform" "$@" "$dir/$program$suffix" >"$scratch/$program.out" &
+        runs="$runs $!"
+    done
+    for run in $runs; do
+        wait "$run" || status=1
+    done
+    for program in $programs; do
+        cat "$scratch/$program.out"
     done
 }
 # The package's name without its suffix: the folder an archive unpacks into.
@@ -133,8 +142,29 @@ zip)
     grep -q '^EXIT STATUS' "$scratch/$top/plomit.txt" || fail "plomit.txt is not the manual page"
     grep -qF "\\$top>" "$scratch/$top/README.txt" || fail "README.txt does not name the folder $top"
     ;;
+npm)
+    # Each program's command, WebAssembly program and manual page, the
+    # launcher, and what npm wants of a package.
+    tar -tzf "$package" | LC_ALL=C sort >"$scratch/contents"
+    {
+        echo package/LICENSE package/README.md package/lib/node-run.js package/package.json
+        for program in $programs; do
+            echo "package/bin/$program.js package/lib/$program.wasm package/man/$program.1"
+        done
+    } | tr ' ' '\n' | LC_ALL=C sort >"$scratch/expected"
+    diff -u "$scratch/expected" "$scratch/contents" || fail "not the expected contents"
+    prefix=$scratch/prefix
+    npm_config_cache=$scratch/npm-cache npm install --global --prefix "$prefix" --offline \
+        --no-audit --no-fund --loglevel=error "$(realpath "$package")" >/dev/null ||
+        fail "npm install failed"
+    for program in $programs; do
+        [ -f "$prefix/share/man/man1/$program.1" ] || fail "npm installed no manual page $program.1"
+    done
+    cases wasi "$prefix/bin"
+    sh "$here/check_libraries.sh" wasm "$prefix"/lib/node_modules/plom/lib/*.wasm || status=1
+    ;;
 *)
-    echo "usage: $0 deb|tgz|zip|rpm DIR \"PROGRAM...\" DEB_ARCH TABLE RUNNER [EMULATOR...]" >&2
+    echo "usage: $0 deb|tgz|zip|rpm|npm DIR \"PROGRAM...\" DEB_ARCH TABLE RUNNER [EMULATOR...]" >&2
     exit 2
     ;;
 esac
