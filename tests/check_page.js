@@ -34,6 +34,10 @@ if (process.getuid?.() === 0) {
 const browser = spawn('chromium', flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 let browserLog = '';
 browser.stderr.on('data', (data) => (browserLog += data));
+browser.on('error', (e) => {
+  console.log('chromium does not start: ' + e.message);
+  process.exit(1);
+});
 const toBrowser = browser.stdio[3];
 const fromBrowser = browser.stdio[4];
 
@@ -205,7 +209,7 @@ async function type(input) {
   return run;
 }
 
-async function table_cases() {
+async function tableCases() {
   // The programs as the page's tabs name them, the first one chosen.
   const programs = await evaluate(
     `[...document.querySelectorAll('[role="tab"]')].map((tab) => tab.dataset.program)`);
@@ -241,8 +245,8 @@ async function table_cases() {
 }
 
 // A run as a terminal shows it, the typed line in its place; the manual
-// page and back, by keyboard.
-async function console_and_manual() {
+// page through its link, and back by Escape.
+async function consoleAndManual() {
   await enter();
   await settled();
   const ran = await type('10\n');
@@ -323,16 +327,20 @@ async function main() {
     }));
     await send('Page.navigate', { url: pageUrl });
     await loaded;
-    await table_cases();
-    await console_and_manual();
+    await tableCases();
+    await consoleAndManual();
     await phone();
   } catch (e) {
     fail(e.stack);
     console.log(browserLog);
   } finally {
-    browser.kill();
+    // Closed as a user closes it, so that its helper processes end with it;
+    // killed if it does not close.
+    const closing = setTimeout(() => browser.kill(), 5000);
+    command('Browser.close').catch(() => browser.kill());
     await exited;
-    fs.rmSync(profile, { recursive: true, force: true });
+    clearTimeout(closing);
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
   console.log(`the page in chromium: ${failures} failed, ${(Date.now() - started) / 1000} s`);
   process.exitCode = failures === 0 ? 0 : 1;
