@@ -19,10 +19,7 @@ if(NOT PLOM_STATIC)
   message(FATAL_ERROR "an RPM is made of static programs (a -musl build): they need no library of the system")
 endif()
 
-# %changelog from the project's changelog, CHANGELOG.md.
-execute_process(COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DOUT=${doc}/rpm-changelog
-                        -DVERSION=${PROJECT_VERSION} "-DMAINTAINER=${CPACK_PACKAGE_CONTACT}" -DFORMAT=rpm
-                        -P ${CMAKE_CURRENT_LIST_DIR}/changelog.cmake COMMAND_ERROR_IS_FATAL ANY)
+plom_changelog(rpm ${doc}/rpm-changelog)
 
 list(APPEND CPACK_GENERATOR RPM)
 set(CPACK_RPM_COMPONENT_INSTALL ON)
