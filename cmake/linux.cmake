@@ -11,8 +11,8 @@ endif()
 set(PLOM_DEB_ARCH ${CMAKE_MATCH_1})
 set(musl ${CMAKE_MATCH_2})
 function(plom_dpkg out)
-  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE
-                  ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE value OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
+                  COMMAND_ERROR_IS_FATAL ANY)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 plom_dpkg(triplet dpkg-architecture -a ${PLOM_DEB_ARCH} -qDEB_HOST_GNU_TYPE)
@@ -24,11 +24,6 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   set(CMAKE_SYSTEM_PROCESSOR ${cpu})
   set(CMAKE_C_COMPILER ${triplet}-gcc)
   set(CMAKE_CXX_COMPILER ${triplet}-g++)
-  set(CMAKE_FIND_ROOT_PATH /usr/${triplet})
-  set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-  set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-  set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-  set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
   # qemu names some processors its own way. The cross loader would read this
   # machine's /etc/ld.so.cache, which may name another glibc's library of the
   # same processor (i386's: then fork and threads hang); the path comes first.
