@@ -50,24 +50,6 @@ concept byte_source = requires(S& s) {
     { s.next() } -> std::same_as<int>;
 };
 
-// Bytes from memory, for callers that already hold the input.
-class memory_source {
-public:
-    constexpr explicit memory_source(std::string_view bytes) noexcept : bytes_(bytes) {}
-    constexpr int next() noexcept {
-        if (pos_ == bytes_.size()) {
-            return -1;
-        }
-        return static_cast<unsigned char>(bytes_[pos_++]);
-    }
-    // How many bytes have been taken.
-    constexpr std::size_t consumed() const noexcept { return pos_; }
-
-private:
-    std::string_view bytes_;
-    std::size_t pos_ = 0;
-};
-
 namespace detail {
 
 constexpr bool is_space(int c) noexcept {

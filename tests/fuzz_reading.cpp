@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/number.hpp"
+#include "memory_source.hpp"
 
 namespace {
 
@@ -74,7 +75,7 @@ plom::reading reference(std::string_view bytes) {
 }
 
 plom::reading read(std::string_view bytes) {
-    plom::memory_source in(bytes);
+    test::memory_source in(bytes);
     return plom::read_number(in);
 }
 

@@ -1,4 +1,5 @@
 #include "console/number.hpp"
+#include "memory_source.hpp"
 
 #include <string>
 #include <string_view>
@@ -10,7 +11,7 @@ namespace {
 using plom::refusal;
 
 plom::reading read(std::string_view bytes) {
-    plom::memory_source in(bytes);
+    test::memory_source in(bytes);
     return plom::read_number(in);
 }
 
@@ -124,7 +125,7 @@ TEST(ReadNumber, StopsAtTheEndOfTheLineOrAtTheFirstBadByte) {
         {"abc", 1},
     };
     for (const row& r : rows) {
-        plom::memory_source in(r.input);
+        test::memory_source in(r.input);
         (void)plom::read_number(in);
         EXPECT_EQ(in.consumed(), r.consumed) << '"' << r.input << '"';
     }
