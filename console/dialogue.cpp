@@ -224,7 +224,10 @@ int dialogue(const program& p) noexcept {
     }
 
     input in;
-    const reading n = read_number(in);
+    // A refused line of a file is used up, so that the next run over the same
+    // file reads the next line. Anything else is read no further: a device
+    // or a pipe may never end.
+    const reading n = read_number(in, [] { return platform::input_is_file(); });
     in.give_back();
     if (in.error() != 0) {
         return finish(p, fail(p, "read error", std::strerror(in.error())));

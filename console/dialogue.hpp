@@ -32,12 +32,16 @@ struct program {
 // standard output holds "n=" only.
 //
 // Once all it wrote there has gone, standard output is closed. A seekable
-// standard input is left just past the last byte the reading took: after an
-// accepted n, just past its line. In a console window of its own, which
-// would close with the program, the run ends by asking for Enter there.
-// Returns the exit status: 0, or 1 after refused arguments, a refused n, a
-// read error or a write error (a failed close included), each reported on
-// standard error as "name: message".
+// standard input is left just past the last byte the reading took. A regular
+// file is read to the end of the line of n, accepted or refused: past its
+// line feed, at the end of the input, or past a Ctrl-Z that ends the line
+// first. Any other input is read as far as that only for an accepted n, or
+// for one refused as negative or too large; a line that holds no whole
+// number is read just past the first byte that does not fit. In a console
+// window of its own, which would close with the program, the run ends by
+// asking for Enter there. Returns the exit status: 0, or 1 after refused
+// arguments, a refused n, a read error or a write error (a failed close
+// included), each reported on standard error as "name: message".
 int run(const program& p, int argc, const char* const* argv) noexcept;
 
 } // namespace plom

@@ -5,7 +5,13 @@
 // the number; then one optional sign "+" or "-", then the number in decimal,
 // octal (a leading "0") or hexadecimal (a leading "0x" or "0X"). After the
 // number only white space may follow up to the end of its line or of the
-// input; the rest of the input is never read.
+// input. Only a line feed ends a line.
+//
+// The reading takes the bytes up to the end of the number's line: its line
+// feed, the end of the input or the Ctrl-Z that ends it. A line refused as no
+// whole number may be left at the first byte that does not fit, the last one
+// taken; the caller chooses whether the rest of that line is taken as well.
+// The rest of the input is never read.
 //
 // A reading is refused when there is no such number (not_whole), when the
 // number is below zero (negative; "-0" is 0) or when it is above 2147483647
@@ -14,7 +20,6 @@
 #pragma once
 
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -85,10 +90,26 @@ private:
     S& bytes_;
 };
 
+// Refuses a line as no whole number at `c`, the last byte taken from `in`.
+// When `c` did not end the line and `use_up_line()` says so, takes the rest
+// of the line first.
+template <byte_source S, std::predicate U>
+constexpr reading not_whole(text<S>& in, int c, U& use_up_line) {
+    if (c != '\n' && c != -1 && use_up_line()) {
+        do {
+            c = in.next();
+        } while (c != '\n' && c != -1);
+    }
+    return {.value = 0, .refused = refusal::not_whole};
+}
+
 } // namespace detail
 
-// Reads n from `bytes` by the rules at the top of this file.
-template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
+// Reads n from `bytes` by the rules at the top of this file. After a refusal
+// as no whole number before the end of its line, `use_up_line()` is called
+// once: true takes the rest of the line, false leaves it unread.
+template <byte_source S, std::predicate U>
+[[nodiscard]] constexpr reading read_number(S& bytes, U use_up_line) {
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     detail::text<S> in(bytes);
 
@@ -128,11 +149,11 @@ template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
         }
     }
     if (!digits) {
-        return {.value = 0, .refused = refusal::not_whole};
+        return detail::not_whole(in, c, use_up_line);
     }
     while (c != '\n' && c != -1) {
         if (!detail::is_space(c)) {
-            return {.value = 0, .refused = refusal::not_whole};
+            return detail::not_whole(in, c, use_up_line);
         }
         c = in.next();
     }
@@ -143,6 +164,11 @@ template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
         return {.value = 0, .refused = refusal::too_large};
     }
     return {.value = value, .refused = refusal::none};
+}
+
+// Reads n from `bytes`, leaving the rest of a refused line unread.
+template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
+    return read_number(bytes, [] { return false; });
 }
 
 } // namespace plom

@@ -30,6 +30,11 @@ void prepare_streams() noexcept;
 // reports that it would block, it does not wait and fails with EAGAIN.
 [[nodiscard]] int wait_ready(int fd) noexcept;
 
+// Whether standard input is a regular file (on Windows a file on disk): one
+// that ends, and whose offset the next reader starts from. A pipe, a terminal
+// or a device is not, even one that seeks, such as /dev/zero.
+[[nodiscard]] bool input_is_file() noexcept;
+
 // Gives back the last `count` bytes read from standard input: when it is a
 // seekable file, moves its offset back by `count`, so that whoever reads the
 // file next starts at the first byte the program did not use. A pipe or a

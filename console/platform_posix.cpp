@@ -2,6 +2,7 @@
 #include "console/platform.hpp"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -21,6 +22,11 @@ int wait_ready(int fd) noexcept {
     const short wanted = fd == STDIN_FILENO ? POLLIN : POLLOUT;
     pollfd p{.fd = fd, .events = wanted, .revents = 0};
     return ::poll(&p, 1, -1) < 0 ? -1 : 0;
+}
+
+bool input_is_file() noexcept {
+    struct stat s {};
+    return ::fstat(STDIN_FILENO, &s) == 0 && S_ISREG(s.st_mode);
 }
 
 void unread_input(std::size_t count) noexcept {

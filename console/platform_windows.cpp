@@ -44,11 +44,15 @@ int wait_ready(int) noexcept {
     return -1;
 }
 
+bool input_is_file() noexcept {
+    const HANDLE in = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
+    return in != INVALID_HANDLE_VALUE && ::GetFileType(in) == FILE_TYPE_DISK;
+}
+
 void unread_input(std::size_t count) noexcept {
     // Only a file on disk has an offset; the runtime would seek a pipe or a
     // console too, with no defined result.
-    const HANDLE in = reinterpret_cast<HANDLE>(::_get_osfhandle(0));
-    if (in != INVALID_HANDLE_VALUE && ::GetFileType(in) == FILE_TYPE_DISK) {
+    if (input_is_file()) {
         (void)::_lseeki64(0, -static_cast<__int64>(count), SEEK_CUR);
     }
 }

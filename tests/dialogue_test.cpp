@@ -170,27 +170,42 @@ TEST_F(Dialogue, AFailureAtTheCloseOfStandardOutputIsAWriteError) {
 }
 
 TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
+    // A file is left past the line of n, a device past the line of an n that
+    // has one, else just past the byte that does not fit: a device may never
+    // end, and its line with it.
     struct row {
         std::string input;
-        std::size_t offset;
+        std::size_t file;
+        std::size_t device;
     };
+    const std::string long_line(10000, 'a');
     const row rows[] = {
-        {"10\nrest\n", 3},
-        {"10 \r\n20\n", 5},
-        {"10", 2},
+        {"10\nrest\n", 3, 3},
+        {"10 \r\n20\n", 5, 5},
+        {"10", 2, 2},
         {"12\x1a"
          "34\n",
-         3},                                          // Ctrl-Z ends the input
-        {std::string(5000, '\n') + "10\nrest", 5003}, // past the first block
-        {"10abc\nrest", 3},                           // refused at the a
-        {"-3\nrest", 3},
-        {"99999999999 \nrest", 13},
+         3, 3},                                             // Ctrl-Z ends the input
+        {std::string(5000, '\n') + "10\nrest", 5003, 5003}, // past the first block
+        {"-3\nrest", 3, 3},
+        {"99999999999 \nrest", 13, 13},
+        {"10abc\r\nrest", 7, 3}, // refused at the a
+        {"0x\nrest", 3, 3},      // refused at the line feed, which ends the line
+        {"x\x1a"
+         "rest",
+         2, 1},
+        {"", 0, 0},
+        {" x" + long_line + "\nrest", 10003, 2},
+        {"x" + long_line, 10001, 1},
     };
     for (const row& r : rows) {
-        SetUp();
-        sys.seekable = true;
-        (void)run(r.input);
-        EXPECT_EQ(sys.offset, r.offset) << r.input;
+        for (const scripted::kind in : {scripted::kind::file, scripted::kind::device}) {
+            SetUp();
+            sys.in = in;
+            (void)run(r.input);
+            EXPECT_EQ(sys.offset, in == scripted::kind::file ? r.file : r.device)
+                << (in == scripted::kind::file ? "file " : "device ") << '"' << r.input << '"';
+        }
     }
 }
 

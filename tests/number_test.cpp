@@ -114,20 +114,31 @@ TEST(ReadNumber, RefusedForms) {
 }
 
 TEST(ReadNumber, StopsAtTheEndOfTheLineOrAtTheFirstBadByte) {
+    // A line that holds no whole number is left at the first bad byte, or
+    // taken to its end when the caller asks for that.
     struct row {
         std::string input;
-        std::size_t consumed;
+        std::size_t left;
+        std::size_t used_up;
     };
     const row rows[] = {
-        {"10\nabc", 3},                            // the line break ends the reading
-        {"10 \n20", 4}, {"12" + ctrl_z + "34", 3}, // Ctrl-Z ends the input
-        {"1x23456", 2},                            // refused at the x
-        {"abc", 1},
+        {"10\nabc", 3, 3},                               // the line break ends the reading
+        {"10 \n20", 4, 4}, {"12" + ctrl_z + "34", 3, 3}, // Ctrl-Z ends the input
+        {"-3 \n4", 4, 4},  {"1x23456\n7", 2, 8},         // refused at the x
+        {"abc", 1, 3},     {"1x\r" + ctrl_z + "\n", 2, 4}, {"0x\n5", 3, 3}, {"+\n5", 2, 2},
+        {"", 0, 0},
     };
     for (const row& r : rows) {
-        test::memory_source in(r.input);
-        (void)plom::read_number(in);
-        EXPECT_EQ(in.consumed(), r.consumed) << '"' << r.input << '"';
+        for (const bool use_up : {false, true}) {
+            test::memory_source in(r.input);
+            int asked = 0;
+            (void)plom::read_number(in, [&] {
+                ++asked;
+                return use_up;
+            });
+            EXPECT_EQ(in.consumed(), use_up ? r.used_up : r.left) << '"' << r.input << '"';
+            EXPECT_EQ(asked, r.left == r.used_up ? 0 : 1) << '"' << r.input << '"';
+        }
     }
 }
 

@@ -95,9 +95,13 @@ int wait_ready(int fd) noexcept {
     return 0;
 }
 
+bool input_is_file() noexcept {
+    return scripted::current().in == scripted::kind::file;
+}
+
 void unread_input(std::size_t count) noexcept {
     scripted::system& s = scripted::current();
-    if (s.seekable) {
+    if (s.in != scripted::kind::pipe) {
         s.offset -= count; // more than was read shows as a huge offset
     }
 }

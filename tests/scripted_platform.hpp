@@ -26,9 +26,13 @@ inline step fails(int error) {
 // A read or write that fails with EAGAIN leaves its descriptor blocked: every
 // later call on it fails with EAGAIN again until wait_ready() was called for
 // that descriptor.
+// What standard input is: a pipe or a terminal, with no offset; a device with
+// an offset, which need not end (/dev/zero); or a regular file.
+enum class kind { pipe, device, file };
+
 struct system {
     std::string input;                      // the bytes of standard input
-    bool seekable = false;                  // standard input is a file with an offset
+    kind in = kind::pipe;                   // what holds them
     std::deque<step> reads;                 // the next reads; after them, reads do all they can
     std::array<std::deque<step>, 3> writes; // the next writes to descriptors 1 and 2
     std::deque<int> wait_errors;            // the errno of the next waits, 0 for success
