@@ -114,6 +114,26 @@ std::string quoted(std::istringstream& in, int line) {
     }
 }
 
+// Reads one value from `in`: a quoted string, or several joined by "+", each
+// repeated N times when "*N" follows it.
+std::string value(std::istringstream& in, int line) {
+    std::string v;
+    for (;;) {
+        const std::string piece = quoted(in, line);
+        std::size_t times = 1;
+        if ((in >> std::ws).peek() == '*' && !(in.ignore() >> times)) {
+            throw table_error(line, "expected a count after *");
+        }
+        for (; times > 0; --times) {
+            v += piece;
+        }
+        if ((in >> std::ws).peek() != '+') {
+            return v;
+        }
+        in.ignore();
+    }
+}
+
 bool at_end(std::istringstream& in) {
     in >> std::ws;
     return in.eof();
@@ -142,7 +162,7 @@ std::vector<test_case> parse(std::istream& file) {
         test_case& c = cases.back();
         if (word == "input") {
             while (!at_end(in)) {
-                c.inputs.push_back(quoted(in, line));
+                c.inputs.push_back(value(in, line));
             }
         } else if (word == "args") {
             std::vector<std::string> args;
@@ -164,7 +184,7 @@ std::vector<test_case> parse(std::istream& file) {
                 throw table_error(line, "stdin is closed, null or file");
             }
         } else if (word == "rest") {
-            c.rest = quoted(in, line);
+            c.rest = value(in, line);
         } else if (word == "stdout") {
             in >> word;
             if (word == "closed") {
@@ -181,8 +201,8 @@ std::vector<test_case> parse(std::istream& file) {
             if (!(in >> e.status)) {
                 throw table_error(line, "expected an exit status after \"" + word + "\"");
             }
-            e.out = quoted(in, line);
-            e.err = quoted(in, line);
+            e.out = value(in, line);
+            e.err = value(in, line);
             c.expected[word] = e;
         }
         if (!at_end(in)) {
@@ -190,6 +210,16 @@ std::vector<test_case> parse(std::istream& file) {
         }
     }
     return cases;
+}
+
+// `s` escaped and in quotes; a long one only its start and its length.
+std::string shown(const std::string& s) {
+    constexpr std::size_t most = 200;
+    if (s.size() <= most) {
+        return '"' + test::escaped(s) + '"';
+    }
+    return '"' + test::escaped(s.substr(0, most)) + "\"... (" + std::to_string(s.size()) +
+           " bytes)";
 }
 
 void replace(std::string& text, const std::string& name, const std::string& value) {
@@ -241,16 +271,14 @@ bool run_one(const char* table, const test_case& c, const expectation& e,
     }
     std::string shown_args;
     for (const std::string& arg : args) {
-        shown_args += " \"" + test::escaped(arg) + "\"";
+        shown_args += " " + shown(arg);
     }
-    std::printf("FAIL %s:%d: %s, input \"%s\"%s%s\n", table, c.line, c.name.c_str(),
-                test::escaped(input).c_str(), args.empty() ? "" : ", arguments",
-                shown_args.c_str());
+    std::printf("FAIL %s:%d: %s, input %s%s%s\n", table, c.line, c.name.c_str(),
+                shown(input).c_str(), args.empty() ? "" : ", arguments", shown_args.c_str());
     const auto show = [](const char* what, const std::string& want, const std::string& got) {
         if (want != got) {
-            std::printf("  %s: expected \"%s\"\n  %*s       got \"%s\"\n", what,
-                        test::escaped(want).c_str(), static_cast<int>(std::strlen(what)), "",
-                        test::escaped(got).c_str());
+            std::printf("  %s: expected %s\n  %*s       got %s\n", what, shown(want).c_str(),
+                        static_cast<int>(std::strlen(what)), "", shown(got).c_str());
         }
     };
     show("status", std::to_string(e.status), std::to_string(o.status));

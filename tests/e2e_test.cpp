@@ -1,8 +1,11 @@
 // The built programs run as processes, in the ways only a POSIX system offers:
-// a pseudo-terminal, a prompt awaited on a pipe, a non-blocking pipe, one file
-// read by several processes, long streams and peak memory.
+// a pseudo-terminal, a prompt awaited on a pipe, non-blocking pipes that are
+// empty, held open or full, the processor time of a wait, one file read by
+// several processes, devices and streams that never end, long streams, peak
+// memory, and calls of the C library made to fail.
 // The cases that hold on every platform are in cases.txt.
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -141,9 +144,49 @@ TEST_P(Program, WaitsForInputOnANonBlockingPipe) {
     EXPECT_EQ(o.status, 0);
 }
 
+TEST_P(Program, AnswersANonBlockingPipeWhoseWriterKeepsItOpen) {
+    // Waiting for the end of the input instead of for data, the program
+    // would answer only when the pipe is closed, 20 s on.
+    const test::outcome o = test::run({.command = command(),
+                                       .input = "12\n",
+                                       .nonblocking = true,
+                                       .wait_for_prompt = true,
+                                       .hold_input_ms = 20000});
+    EXPECT_TRUE(o.ended_with_input_open);
+    EXPECT_EQ(o.out, result(12));
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST_P(Program, WritesAllOfItsOutputToAFullNonBlockingPipe) {
+    // The pipe is read only once the program has waited for room in it.
+    const test::outcome o = test::run({.command = command(),
+                                       .input = "12\n",
+                                       .nonblocking = true,
+                                       .full_output = true,
+                                       .seconds = 20});
+    EXPECT_EQ(o.out, result(12));
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 0);
+}
+
+TEST_P(Program, WaitsForSlowNonBlockingInputWithoutSpinning) {
+    // A wait that polls in a loop, without waiting or a little at a time,
+    // spends the processor's time or wakes up hundreds of times in 2 s. The
+    // margins are wide: start-up alone, also under an emulator, takes a
+    // fraction of either.
+    const test::outcome o = test::run(
+        {.command = command(), .input = "12\n", .nonblocking = true, .input_delay_ms = 2000});
+    EXPECT_EQ(o.out, result(12));
+    EXPECT_LT(o.cpu_seconds, 0.5);
+    EXPECT_LT(o.sleeps, 100);
+}
+
 TEST_P(Program, RunsOverOneFileEachTakeALineAndLeaveTheRestToCat) {
-    // A lead longer than a block, so that the first run reads past its line.
-    const int fd = test::temporary_file(std::string(5000, '\n') + "12\n10\r\nthe rest\n");
+    // A lead longer than a block, so that the first run reads past its line,
+    // and a rest longer than two, so that the second leaves bytes after its
+    // last block too.
+    const std::string rest = "the rest\n" + std::string(10000, '.');
+    const int fd = test::temporary_file(std::string(5000, '\n') + "12\n10\r\n" + rest);
     const test::launch from_file{.command = command(), .in = test::stream::file, .file = fd};
     const test::outcome first = test::run(from_file);
     const test::outcome second = test::run(from_file);
@@ -151,7 +194,95 @@ TEST_P(Program, RunsOverOneFileEachTakeALineAndLeaveTheRestToCat) {
     ::close(fd);
     EXPECT_EQ(first.out, result(12));
     EXPECT_EQ(second.out, result(10));
+    EXPECT_EQ(cat.out, rest);
+}
+
+TEST_P(Program, RunsOverOneFileEachTakeALineRefusedOrNot) {
+    const int fd = test::temporary_file("10.5\n1 000\r\nabc\n7\nthe rest\n");
+    const test::launch from_file{.command = command(), .in = test::stream::file, .file = fd};
+    for (const int run : {1, 2, 3}) {
+        const test::outcome refused = test::run(from_file);
+        EXPECT_EQ(refused.err, refusal("n must be a whole number")) << "run " << run;
+    }
+    const test::outcome seven = test::run(from_file);
+    const test::outcome cat = test::run({.command = {"cat"}, .in = test::stream::file, .file = fd});
+    ::close(fd);
+    EXPECT_EQ(seven.out, result(7));
     EXPECT_EQ(cat.out, "the rest\n");
+}
+
+TEST_P(Program, ReadsNoFurtherThanTheBadByteOfADeviceOrAPipeThatNeverEnds) {
+    // /dev/zero seeks but is no file; both have no line break ever.
+    const test::outcome zeros =
+        test::run({.command = command(), .in = test::stream::dev_zero, .seconds = 20});
+    EXPECT_EQ(zeros.err, refusal("n must be a whole number"));
+    const test::outcome endless = test::run({.command = command(),
+                                             .filler = "x" + std::string(4095, 'y'),
+                                             .filler_times = std::size_t{1} << 30,
+                                             .seconds = 20});
+    EXPECT_EQ(endless.err, refusal("n must be a whole number"));
+}
+
+// plomit with a fault of its C library's calls, `fault` for PLOM_FAULT (see
+// faults.hpp): preloaded with the shim, or its copy with the seam when the
+// programs are static.
+test::launch with_fault(const char* fault) {
+    const std::string shim = PLOM_FAULT_SHIM;
+    const std::string seam_copy = PLOM_FAULT_PROGRAM;
+    test::launch l{.command = emulator, .environment = {std::string("PLOM_FAULT=") + fault}};
+    if (!seam_copy.empty()) {
+        l.command.push_back(seam_copy);
+        return l;
+    }
+    const std::string preload = "LD_PRELOAD=" + shim;
+    if (emulator.empty()) {
+        l.environment.push_back(preload);
+    } else {
+        // qemu-user takes the program's environment with -E; its own stays
+        // without the shim, which is built for the program's processor.
+        l.command.insert(l.command.begin() + 1, {"-E", preload});
+    }
+    if (sanitized) {
+        // The shim comes before the sanitizers' runtime, as they allow with this.
+        const char* options = std::getenv("ASAN_OPTIONS");
+        l.environment.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+                                ":verify_asan_link_order=0");
+    }
+    l.command.push_back(PLOM_BIN_DIR "/plomit");
+    return l;
+}
+
+TEST(Faults, AFailingPollIsAReadError) {
+    // No input, and the pipe held open: the first read would block.
+    test::launch l = with_fault("poll");
+    l.nonblocking = true;
+    l.hold_input_ms = 20000;
+    const test::outcome o = test::run(l);
+    EXPECT_TRUE(o.ended_with_input_open);
+    EXPECT_EQ(o.out, "n=");
+    // The system's words differ from one C library to another.
+    EXPECT_TRUE(o.err.starts_with("plomit: read error: ")) << o.err;
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST(Faults, AFailingCloseOfStandardOutputIsAWriteError) {
+    test::launch l = with_fault("close");
+    l.input = "10\n";
+    const test::outcome o = test::run(l);
+    EXPECT_EQ(o.out, "n=ultima cifra= 8");
+    EXPECT_TRUE(o.err.starts_with("plomit: write error: ")) << o.err;
+    EXPECT_EQ(o.status, 1);
+}
+
+TEST(Faults, WithoutAFaultTheCallsAreTheCLibrarys) {
+    test::launch l = with_fault("");
+    l.input = "10\n";
+    l.nonblocking = true;
+    l.wait_for_prompt = true;
+    const test::outcome o = test::run(l);
+    EXPECT_EQ(o.out, "n=ultima cifra= 8");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 0);
 }
 
 TEST(Harness, EndsARunAsSoonAsAChildEndsWithoutThePrompt) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,9 @@ void redirect(int fd, stream s, int pipe_end) {
         return;
     case stream::dev_null:
         from = ::open("/dev/null", O_RDWR);
+        break;
+    case stream::dev_zero:
+        from = ::open("/dev/zero", O_RDWR);
         break;
     case stream::dev_full:
         from = ::open("/dev/full", O_RDWR);
@@ -66,6 +70,32 @@ int status_of(int raw) {
     argv.push_back(nullptr);
     ::execvp(argv[0], argv.data());
     std::_Exit(127);
+}
+
+// Fills the pipe whose write end is `fd` with NUL bytes until it takes no
+// more, not even one byte; returns how many it took.
+std::size_t fill(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    static const char zeros[65536] = {};
+    std::size_t filled = 0;
+    for (std::size_t chunk = sizeof zeros; chunk > 0; chunk /= 2) {
+        for (ssize_t put = 0; (put = ::write(fd, zeros, chunk)) > 0;) {
+            filled += static_cast<std::size_t>(put);
+        }
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return filled;
+}
+
+// The state of the process `pid` as the kernel shows it: R running, S asleep
+// until an event, D waiting for a device, Z ended; X when it cannot be read.
+char state_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t after_name = line.rfind(") ");
+    return after_name == std::string::npos ? 'X' : line[after_name + 2];
 }
 
 // Bytes written to the pipe `fd` that its reader has not taken yet.
@@ -120,6 +150,7 @@ outcome run(const launch& l) {
         ::pipe2(err, O_CLOEXEC) != 0) {
         fail("pipe");
     }
+    const std::size_t filled = l.full_output ? fill(out[1]) : 0;
     const pid_t pid = ::fork();
     if (pid < 0) {
         fail("fork");
@@ -132,12 +163,19 @@ outcome run(const launch& l) {
             set_nonblocking(STDIN_FILENO);
             set_nonblocking(STDOUT_FILENO);
         }
+        for (const std::string& variable : l.environment) {
+            ::putenv(const_cast<char*>(variable.c_str()));
+        }
         exec(l.command);
     }
     ::close(in[0]);
     ::close(out[1]);
     ::close(err[1]);
 
+    using clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
+    const auto start = clock::now();
+    const auto deadline = start + std::chrono::seconds(l.seconds);
     outcome o;
     int to_child = in[1];
     if (l.in != stream::pipe) {
@@ -149,15 +187,27 @@ outcome run(const launch& l) {
     const std::size_t filler_total = total - l.input.size();
     // Closing standard output after the prompt needs the input held back
     // until then, or the child could answer first.
-    bool prompted = !l.wait_for_prompt && !l.close_after_prompt;
+    bool prompted = !l.wait_for_prompt && !l.close_after_prompt && l.input_delay_ms == 0;
+    auto write_from = start; // once prompted
+    bool holding = false;    // the input is written, its pipe held open
+    auto held_until = start;
+    // A full standard output is read once the child has slept this long.
+    bool draining = !l.full_output;
+    const auto awake = clock::time_point::max();
+    auto asleep_since = awake;
     int open_outputs = 2;
-    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::seconds(60);
+    pollfd fds[3] = {{draining ? out[0] : -1, POLLIN, 0}, {err[0], POLLIN, 0}, {-1, POLLOUT, 0}};
     int raw = 0;
     rusage usage{};
     bool reaped = false;
     while (open_outputs > 0 || to_child >= 0) {
+        const auto now = clock::now();
+        if (now > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            throw std::runtime_error("child still running after " + std::to_string(l.seconds) +
+                                     " s");
+        }
         // A child that has closed its outputs may have ended without the
         // prompt the input waits for: then the run is over.
         if (open_outputs == 0) {
@@ -167,22 +217,40 @@ outcome run(const launch& l) {
             }
             if (done == pid) {
                 reaped = true;
+                o.ended_with_input_open = holding;
                 ::close(to_child);
                 break;
             }
         }
+        if (holding && now > held_until) {
+            ::close(to_child);
+            to_child = -1;
+            holding = false;
+        }
+        if (!draining) {
+            const char state = state_of(pid);
+            if (state != 'S') {
+                asleep_since = awake;
+            } else if (asleep_since == awake) {
+                asleep_since = now;
+            }
+            draining = (asleep_since != awake && now - asleep_since > milliseconds(50)) ||
+                       (state != 'R' && state != 'S' && state != 'D') ||
+                       now - start > std::chrono::seconds(10);
+            fds[0].fd = draining ? out[0] : -1;
+        }
         // One byte at a time: the next only when the child has taken the last.
         const bool bytewise_wait = l.bytewise && to_child >= 0 && unread(to_child) > 0;
         // A pipe whose reader has gone still reports that while it waits.
-        fds[2].fd = prompted ? to_child : -1;
+        fds[2].fd = prompted && now >= write_from && !holding ? to_child : -1;
         fds[2].events = bytewise_wait ? 0 : POLLOUT;
-        const int ready = ::poll(fds, 3, l.bytewise || open_outputs == 0 ? 2 : 1000);
-        if (ready < 0 || clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            throw std::runtime_error("child timed out or poll failed");
+        const bool watching = holding || !draining || (prompted && now < write_from);
+        const int timeout = watching ? 10 : l.bytewise || open_outputs == 0 ? 2 : 1000;
+        if (::poll(fds, 3, timeout) < 0) {
+            fail("poll");
         }
         for (int k = 0; k < 2; ++k) {
-            if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+            if (fds[k].fd < 0 || (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
                 continue;
             }
             char buf[65536];
@@ -198,6 +266,7 @@ outcome run(const launch& l) {
             if (!prompted && k == 0 && ends_with(o.out, "n=")) {
                 prompted = true;
                 o.prompt_before_input = written == 0;
+                write_from = clock::now() + milliseconds(l.input_delay_ms);
             }
             if (k == 0 && l.close_after_prompt && ends_with(o.out, "n=")) {
                 ::close(fds[k].fd);
@@ -215,17 +284,27 @@ outcome run(const launch& l) {
             if (put > 0) {
                 written += static_cast<std::size_t>(put);
             }
-            if (put <= 0 || written == total) {
+            if (put < 0 || (written == total && l.hold_input_ms == 0)) {
                 ::close(to_child); // done, or the child stopped reading
                 to_child = -1;
+            } else if (written == total) {
+                holding = true;
+                held_until = clock::now() + milliseconds(l.hold_input_ms);
             }
         }
     }
     if (!reaped && ::wait4(pid, &raw, 0, &usage) != pid) {
         fail("wait4");
     }
+    if (o.out.size() < filled || o.out.find_first_not_of('\0') < filled) {
+        throw std::runtime_error("the filler of standard output did not come back whole");
+    }
+    o.out.erase(0, filled);
     o.status = status_of(raw);
     o.peak_kib = usage.ru_maxrss;
+    o.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    o.sleeps = usage.ru_nvcsw;
     return o;
 }
 

@@ -8,13 +8,14 @@
 
 namespace test {
 
-enum class stream { pipe, closed, dev_null, dev_full, file };
+enum class stream { pipe, closed, dev_null, dev_zero, dev_full, file };
 
 struct launch {
-    std::vector<std::string> command{}; // the program and its arguments
-    std::string input{};                // written to standard input when it is a pipe
-    std::string filler{};               // written `filler_times` times before `input`,
-    std::size_t filler_times = 0;       // so that a long input is never held whole
+    std::vector<std::string> command{};     // the program and its arguments
+    std::vector<std::string> environment{}; // NAME=VALUE each, set in the child
+    std::string input{};                    // written to standard input when it is a pipe
+    std::string filler{};                   // written `filler_times` times before `input`,
+    std::size_t filler_times = 0;           // so that a long input is never held whole
     stream in = stream::pipe;
     stream out = stream::pipe;
     int file = -1;                   // standard input for stream::file: an open
@@ -27,15 +28,28 @@ struct launch {
     bool close_after_prompt = false; // stop reading standard output, and
                                      // close it, once "n=" has arrived;
                                      // implies wait_for_prompt
+    int input_delay_ms = 0;          // write no input before this long after
+                                     // the prompt; implies wait_for_prompt
+    int hold_input_ms = 0;           // keep the input pipe open after the
+                                     // input for up to this long, until the
+                                     // child has closed its outputs
+    bool full_output = false;        // standard output a pipe that is full
+                                     // when the child starts; read only once
+                                     // the child has been asleep a while
+    int seconds = 60;                // the child is killed after this long,
+                                     // and the run fails
 };
 
 struct outcome {
-    std::string out;   // all of standard output, when a pipe
-    std::string err;   // all of standard error
-    int status = -1;   // exit status, or 128 + signal
-    long peak_kib = 0; // peak resident memory of the child; an upper
-                       // bound, it includes the test's own at fork time
+    std::string out;        // all of standard output, when a pipe
+    std::string err;        // all of standard error
+    int status = -1;        // exit status, or 128 + signal
+    long peak_kib = 0;      // peak resident memory of the child; an upper
+                            // bound, it includes the test's own at fork time
+    double cpu_seconds = 0; // processor time of the child, user and system
+    long sleeps = 0;        // times the child gave up the processor to wait
     bool prompt_before_input = false;
+    bool ended_with_input_open = false; // with hold_input_ms
 };
 
 // Runs `l` to its end. Input the child does not read is dropped.
