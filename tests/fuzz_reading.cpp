@@ -1,7 +1,8 @@
 // Fuzzing the reading of n: for any bytes, read_number() must agree with a
-// second reader written differently from the same rules, refuse only with one
-// of the three messages, and accept only values that read back the same when
-// written in decimal, octal and hexadecimal.
+// second reader written differently from the same rules (second_reader.hpp)
+// on the value, the refusal and where it stops, a refused line left or used
+// up; refuse only with one of the three messages; and accept only values that
+// read back the same when written in decimal, octal and hexadecimal.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,73 +11,22 @@
 
 #include "console/number.hpp"
 #include "memory_source.hpp"
+#include "second_reader.hpp"
 
 namespace {
 
-// The reference: cut the text to the line that holds the number, trim it and
-// match the whole of what is left.
-plom::reading reference(std::string_view bytes) {
-    using plom::refusal;
-    std::string text;
-    for (const char c : bytes) {
-        if (c == '\x1a') {
-            break;
-        }
-        if (c != '\r') {
-            text += c;
-        }
-    }
-    const std::string_view space = " \t\n\v\f";
-    const std::size_t begin = text.find_first_not_of(space);
-    if (begin == std::string::npos) {
-        return {0, refusal::not_whole};
-    }
-    std::string_view token = std::string_view(text).substr(begin);
-    token = token.substr(0, token.find('\n'));
-    token = token.substr(0, token.find_last_not_of(" \t\v\f") + 1);
-
-    const bool minus = token.starts_with('-');
-    if (token.starts_with('-') || token.starts_with('+')) {
-        token.remove_prefix(1);
-    }
-    std::string_view digits;
-    std::string_view allowed;
-    std::uint64_t base = 10;
-    if (token.starts_with("0x") || token.starts_with("0X")) {
-        digits = token.substr(2);
-        allowed = "0123456789abcdefABCDEF";
-        base = 16;
-    } else if (token.starts_with('0')) {
-        digits = token.substr(1);
-        allowed = "01234567";
-        base = 8;
-    } else {
-        digits = token;
-        allowed = "0123456789";
-    }
-    const bool empty_allowed = base == 8; // "0" alone
-    if ((digits.empty() && !empty_allowed) ||
-        digits.find_first_not_of(allowed) != std::string_view::npos) {
-        return {0, refusal::not_whole};
-    }
-    std::uint64_t value = 0; // saturates just above the largest value
-    for (const char c : digits) {
-        const std::uint64_t d =
-            c <= '9' ? std::uint64_t(c - '0') : std::uint64_t((c | 0x20) - 'a' + 10);
-        value = std::min<std::uint64_t>(value * base + d, std::uint64_t{1} << 32);
-    }
-    if (minus && value != 0) {
-        return {0, refusal::negative};
-    }
-    if (value > 2147483647) {
-        return {0, refusal::too_large};
-    }
-    return {static_cast<std::int32_t>(value), refusal::none};
+// The reading as the programs make it, of an input whose refused line is left
+// or used up; `consumed` is how many bytes it took.
+plom::reading read(std::string_view bytes, bool use_up, std::size_t& consumed) {
+    test::memory_source in(bytes);
+    const plom::reading r = plom::read_number(in, [use_up] { return use_up; });
+    consumed = in.consumed();
+    return r;
 }
 
 plom::reading read(std::string_view bytes) {
-    test::memory_source in(bytes);
-    return plom::read_number(in);
+    std::size_t consumed = 0;
+    return read(bytes, false, consumed);
 }
 
 std::string in_base(std::uint32_t value, std::uint32_t base) {
@@ -98,9 +48,14 @@ void require(bool ok) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const plom::reading got = read(bytes);
-    const plom::reading expected = reference(bytes);
-    require(got.refused == expected.refused && got.value == expected.value);
+    std::size_t left = 0;
+    std::size_t used_up = 0;
+    const plom::reading got = read(bytes, false, left);
+    const plom::reading again = read(bytes, true, used_up);
+    const second_reader::result expected = second_reader::read(bytes);
+    require(got.refused == expected.reading.refused && got.value == expected.reading.value);
+    require(again.refused == got.refused && again.value == got.value);
+    require(left == expected.left && used_up == expected.used_up);
 
     if (got.refused != plom::refusal::none) {
         const std::string_view m = plom::message(got.refused);
@@ -123,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text += in_base(v, f.base);
         text += " \t\r\n";
         text += bytes;
-        const plom::reading again = read(text);
-        require(again.refused == plom::refusal::none && again.value == got.value);
+        const plom::reading back = read(text);
+        require(back.refused == plom::refusal::none && back.value == got.value);
     }
     return 0;
 }
