@@ -145,12 +145,14 @@ TEST_P(Program, WaitsForInputOnANonBlockingPipe) {
 }
 
 TEST_P(Program, AnswersANonBlockingPipeWhoseWriterKeepsItOpen) {
-    // Waiting for the end of the input instead of for data, the program
-    // would answer only when the pipe is closed, 20 s on.
+    // The input comes half a second after the prompt, so that the first read
+    // finds none, also under an emulator. Waiting for the end of the input
+    // instead of for data, the program would answer only when the pipe is
+    // closed, 20 s on.
     const test::outcome o = test::run({.command = command(),
                                        .input = "12\n",
                                        .nonblocking = true,
-                                       .wait_for_prompt = true,
+                                       .input_delay_ms = 500,
                                        .hold_input_ms = 20000});
     EXPECT_TRUE(o.ended_with_input_open);
     EXPECT_EQ(o.out, result(12));
