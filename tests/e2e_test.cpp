@@ -247,7 +247,7 @@ test::launch with_fault(const char* fault) {
     if (sanitized) {
         // The shim comes before the sanitizers' runtime, as they allow with this.
         const char* options = std::getenv("ASAN_OPTIONS");
-        l.environment.push_back("ASAN_OPTIONS=" + std::string(options ? options : "") +
+        l.environment.push_back("ASAN_OPTIONS=" + std::string(options != nullptr ? options : "") +
                                 ":verify_asan_link_order=0");
     }
     l.command.push_back(PLOM_BIN_DIR "/plomit");

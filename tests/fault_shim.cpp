@@ -15,6 +15,8 @@ template <typename Function> Function next(const char* name) noexcept {
 
 } // namespace
 
+// The C library's header names the parameters its own way.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
     static const auto real = next<int (*)(pollfd*, nfds_t, int)>("poll");
     return faults::poll(real, fds, count, timeout);
