@@ -315,6 +315,8 @@ void list_one(const test_case& c, const expectation& e, const std::vector<std::s
             return "closed";
         case test::stream::dev_null:
             return "null";
+        case test::stream::dev_zero:
+            return "zero";
         case test::stream::dev_full:
             return "full";
         case test::stream::file:

@@ -268,7 +268,7 @@ TEST_F(Dialogue, RefusedArgumentsAreReportedAloneAndNothingIsRead) {
     };
     for (const row& r : rows) {
         SetUp();
-        sys.seekable = true;
+        sys.in = scripted::kind::file;
         EXPECT_EQ(run("10\n", r.args), 1);
         EXPECT_EQ(sys.out, "");
         EXPECT_EQ(sys.err, r.err);

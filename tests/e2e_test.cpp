@@ -250,7 +250,7 @@ test::launch with_fault(const char* fault) {
         l.environment.push_back("ASAN_OPTIONS=" + std::string(options != nullptr ? options : "") +
                                 ":verify_asan_link_order=0");
     }
-    l.command.push_back(PLOM_BIN_DIR "/plomit");
+    l.command.push_back(PLOM_BIN_DIR "/plomit" PLOM_SUFFIX);
     return l;
 }
 

@@ -10,8 +10,8 @@
 // The bytes: the digits at the ends of the ranges of each base, letters that
 // are hexadecimal digits and the next ones that are not, the prefixes, the
 // signs, every white space with the carriage return, Ctrl-Z, NUL and a byte
-// above 0x7F (a no-break space in Latin-1). Threads take the inputs in blocks
-// of the same first bytes.
+// above 0x7F (a no-break space in Latin-1). The workers of parallel.hpp take
+// the inputs in blocks of the same first bytes.
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -21,11 +21,11 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "console/number.hpp"
 #include "memory_source.hpp"
+#include "parallel.hpp"
 #include "second_reader.hpp"
 
 namespace {
@@ -133,7 +133,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [LENGTH], at most 8\n", argv[0]);
         return 2;
     }
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     results t;
     for (std::size_t length = 0; length <= longest; ++length) {
         // Blocks by the first two bytes, or fewer of a short input.
@@ -142,22 +141,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < head; ++i) {
             blocks *= alphabet.size();
         }
-        std::atomic<std::size_t> next{0};
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < threads; ++w) {
-            pool.emplace_back([&] {
-                for (std::size_t b; (b = next++) < blocks;) {
-                    check_block(length, head, b, t);
-                }
-            });
-        }
-        for (std::thread& worker : pool) {
-            worker.join();
-        }
+        test::in_parallel(blocks, [&](std::size_t b) { check_block(length, head, b, t); });
     }
     std::printf("checked %llu inputs of up to %zu bytes over %zu bytes on %u threads, "
                 "%llu disagreed\n",
                 static_cast<unsigned long long>(t.checked.load()), longest, alphabet.size(),
-                threads, static_cast<unsigned long long>(t.disagreed.load()));
+                test::workers(), static_cast<unsigned long long>(t.disagreed.load()));
     return t.disagreed == 0 ? 0 : 1;
 }
