@@ -227,7 +227,7 @@ TEST_P(Program, ReadsNoFurtherThanTheBadByteOfADeviceOrAPipeThatNeverEnds) {
 
 // plomit with a fault of its C library's calls, `fault` for PLOM_FAULT (see
 // faults.hpp): preloaded with the shim, or its copy with the seam when the
-// programs are static.
+// programs are static or WebAssembly.
 test::launch with_fault(const char* fault) {
     const std::string shim = PLOM_FAULT_SHIM;
     const std::string seam_copy = PLOM_FAULT_PROGRAM;

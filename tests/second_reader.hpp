@@ -96,7 +96,8 @@ inline result read(std::string_view bytes) {
     const std::string_view before_end = bytes.substr(0, ctrl_z);
     const std::size_t end = ctrl_z == std::string_view::npos ? bytes.size() : ctrl_z + 1;
     std::string text;
-    std::ranges::copy_if(before_end, std::back_inserter(text), [](char c) { return c != '\r'; });
+    std::copy_if(before_end.begin(), before_end.end(), std::back_inserter(text),
+                 [](char c) { return c != '\r'; });
     // The offset among the bytes just past character `i` of the text.
     const auto past = [&](std::size_t i) {
         std::size_t at = 0;

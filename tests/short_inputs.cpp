@@ -18,7 +18,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,7 +35,6 @@ struct results {
     std::atomic<std::uint64_t> checked{0};
     std::atomic<std::uint64_t> disagreed{0}; // inputs with a disagreement
     std::atomic<std::uint64_t> reports{0};
-    std::mutex print;
 };
 
 // `s` with every byte outside printable ASCII, and \ and ", as \xHH.
@@ -69,7 +67,8 @@ const char* name(plom::refusal r) {
     return "accepted";
 }
 
-// Checks one input; the first few disagreements are printed.
+// Checks one input; the first few disagreements are printed, each line by
+// one call of printf, which keeps it whole.
 void check(const std::string& input, results& t) {
     const second_reader::result expected = second_reader::read(input);
     bool agreed = true;
@@ -83,7 +82,6 @@ void check(const std::string& input, results& t) {
         }
         agreed = false;
         if (t.reports.fetch_add(1) < 20) {
-            const std::lock_guard<std::mutex> lock(t.print);
             std::printf("\"%s\", refused line %s: read %d (%s) taking %zu bytes, expected %d "
                         "(%s) taking %zu\n",
                         escaped(input).c_str(), use_up ? "used up" : "left", got.value,
