@@ -214,15 +214,17 @@ TEST_P(Program, RunsOverOneFileEachTakeALineRefusedOrNot) {
 }
 
 TEST_P(Program, ReadsNoFurtherThanTheBadByteOfADeviceOrAPipeThatNeverEnds) {
-    // /dev/zero seeks but is no file; both have no line break ever.
+    // /dev/zero seeks but is no file; neither has a line break, ever. The
+    // pipe holds a GiB, of which the program takes a block.
     const test::outcome zeros =
         test::run({.command = command(), .in = test::stream::dev_zero, .seconds = 20});
     EXPECT_EQ(zeros.err, refusal("n must be a whole number"));
     const test::outcome endless = test::run({.command = command(),
                                              .filler = "x" + std::string(4095, 'y'),
-                                             .filler_times = std::size_t{1} << 30,
+                                             .filler_times = std::size_t{1} << 18,
                                              .seconds = 20});
     EXPECT_EQ(endless.err, refusal("n must be a whole number"));
+    EXPECT_LT(endless.written, std::size_t{1} << 20);
 }
 
 // plomit with a fault of its C library's calls, `fault` for PLOM_FAULT (see

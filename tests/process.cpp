@@ -305,6 +305,7 @@ outcome run(const launch& l) {
     o.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     o.sleeps = usage.ru_nvcsw;
+    o.written = written;
     return o;
 }
 

@@ -41,13 +41,14 @@ struct launch {
 };
 
 struct outcome {
-    std::string out;        // all of standard output, when a pipe
-    std::string err;        // all of standard error
-    int status = -1;        // exit status, or 128 + signal
-    long peak_kib = 0;      // peak resident memory of the child; an upper
-                            // bound, it includes the test's own at fork time
-    double cpu_seconds = 0; // processor time of the child, user and system
-    long sleeps = 0;        // times the child gave up the processor to wait
+    std::string out;         // all of standard output, when a pipe
+    std::string err;         // all of standard error
+    int status = -1;         // exit status, or 128 + signal
+    long peak_kib = 0;       // peak resident memory of the child; an upper
+                             // bound, it includes the test's own at fork time
+    double cpu_seconds = 0;  // processor time of the child, user and system
+    long sleeps = 0;         // times the child gave up the processor to wait
+    std::size_t written = 0; // bytes of the input written, filler included
     bool prompt_before_input = false;
     bool ended_with_input_open = false; // with hold_input_ms
 };
