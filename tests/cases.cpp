@@ -271,7 +271,8 @@ bool run_one(const char* table, const test_case& c, const expectation& e,
     }
     std::string shown_args;
     for (const std::string& arg : args) {
-        shown_args += " " + shown(arg);
+        shown_args += ' ';
+        shown_args += shown(arg);
     }
     std::printf("FAIL %s:%d: %s, input %s%s%s\n", table, c.line, c.name.c_str(),
                 shown(input).c_str(), args.empty() ? "" : ", arguments", shown_args.c_str());
