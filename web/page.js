@@ -6,7 +6,7 @@
 // program, a WebAssembly program for WASI, in base64; the first is chosen at
 // the start.
 //
-// The programs make eight of WASI's calls, written here. A read waits for a
+// The programs make nine of WASI's calls, written here. A read waits for a
 // line that has not been typed yet, and a page cannot wait inside a call:
 // the programs are built with binaryen's Asyncify, so that such a read saves
 // the program's stack into its memory and returns to the page ("unwinds");
@@ -17,6 +17,7 @@
 const WASI_EBADF = 8;
 const WASI_ENOSYS = 52;
 const WASI_ESPIPE = 70;
+const WASI_FILETYPE_CHARACTER_DEVICE = 2;
 const UNWINDING = 1;
 const REWINDING = 2;
 const PAGE = 65536;
@@ -127,6 +128,14 @@ async function execute(module, name, terminal, write, waiting) {
     },
     fd_seek() {
       return WASI_ESPIPE; // a terminal has no offset
+    },
+    fd_filestat_get(fd, stat) {
+      if (fd > 2) {
+        return WASI_EBADF;
+      }
+      bytes(stat, 64).fill(0); // a terminal: no file, no size, no times
+      view().setUint8(stat + 16, WASI_FILETYPE_CHARACTER_DEVICE);
+      return 0;
     },
     fd_close(fd) {
       return fd <= 2 ? 0 : WASI_EBADF;
