@@ -1,6 +1,6 @@
 # Linux as Debian builds it, for the platform PLOM_PLATFORM names: a Debian
-# architecture (amd64, arm64, ...), built with Debian's flags for it and every
-# hardening feature, or ARCH-musl, the programs static against musl (Debian:
+# architecture (dpkg-architecture -L lists them), built with Debian's flags
+# for it and every hardening feature, or ARCH-musl, the programs static against musl (Debian:
 # musl-dev:ARCH) at -O3. An architecture other than this machine's is built
 # with Debian's cross compilers (g++-TRIPLET) and run by qemu-user over the
 # cross C library in /usr/TRIPLET. The tests stay on the C library of glibc.
@@ -26,7 +26,7 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   set(CMAKE_CXX_COMPILER ${triplet}-g++)
   # qemu names some processors its own way. The cross loader would read this
   # machine's /etc/ld.so.cache, which may name another glibc's library of the
-  # same processor (i386's: then fork and threads hang); the path comes first.
+  # same processor (32-bit x86: then fork and threads hang); the path comes first.
   string(REGEX REPLACE "^i.86$" i386 qemu ${cpu})
   string(REPLACE powerpc ppc qemu ${qemu})
   # PLOM_QEMU_CPU, when set, is the processor qemu emulates: the oldest the

@@ -10,9 +10,9 @@
 # that of the newest %changelog entry), and the name of the machine that
 # builds is not in it.
 
-# RPM's names for the processors this makes packages for: Debian's CPU names
-# (cmake/linux.cmake) where they are the same.
-if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64|riscv64|s390x)$")
+# The processors this makes RPMs for, whose names RPM's and Debian's GNU CPU
+# names (cmake/linux.cmake) spell alike.
+if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64)$")
   message(FATAL_ERROR "an RPM for ${CMAKE_SYSTEM_PROCESSOR}: RPM's name for that processor is not known here")
 endif()
 if(NOT PLOM_STATIC)
