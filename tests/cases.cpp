@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "escaped.hpp"
 #include "process.hpp"
 
 namespace {

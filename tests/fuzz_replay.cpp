@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "escaped.hpp"
+
 #ifdef PLOM_SANITIZED
 #include <sanitizer/common_interface_defs.h>
 #endif
@@ -34,50 +36,6 @@ extern "C" void show_input_on_abort(int /*signal*/) {
     show_input();
 }
 
-std::string escaped(const std::string& bytes) {
-    std::string out;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\v':
-            out += "\\v";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        case '\0':
-            out += "\\0";
-            break;
-        case '\x1a':
-            out += "\\z";
-            break;
-        case '\\':
-        case '"':
-            out += '\\';
-            out += c;
-            break;
-        default:
-            if (byte < 0x20 || byte > 0x7e) {
-                out += "\\x";
-                out += "0123456789abcdef"[byte >> 4];
-                out += "0123456789abcdef"[byte & 15];
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -90,8 +48,8 @@ int main(int argc, char** argv) {
         for (const auto& entry : std::filesystem::directory_iterator(argv[a])) {
             std::ifstream file(entry.path(), std::ios::binary);
             const std::string bytes(std::istreambuf_iterator<char>(file), {});
-            shown = "fuzz_replay: " + entry.path().string() + " fails, input \"" + escaped(bytes) +
-                    "\"\n";
+            shown = "fuzz_replay: " + entry.path().string() + " fails, input \"" +
+                    test::escaped(bytes) + "\"\n";
             LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                    bytes.size());
             ++replayed;

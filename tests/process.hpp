@@ -67,8 +67,4 @@ std::string rest_of(int fd);
 // returns everything the terminal displayed.
 std::string run_on_terminal(const std::vector<std::string>& command, const std::string& typed);
 
-// The bytes of `s` with \n, \r, \t, \0 and any other control byte
-// escaped, for messages about inputs and outputs.
-std::string escaped(const std::string& s);
-
 } // namespace test

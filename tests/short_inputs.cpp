@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/number.hpp"
+#include "escaped.hpp"
 #include "memory_source.hpp"
 #include "parallel.hpp"
 #include "second_reader.hpp"
@@ -36,22 +37,6 @@ struct results {
     std::atomic<std::uint64_t> disagreed{0}; // inputs with a disagreement
     std::atomic<std::uint64_t> reports{0};
 };
-
-// `s` with every byte outside printable ASCII, and \ and ", as \xHH.
-std::string escaped(std::string_view s) {
-    std::string out;
-    for (const char c : s) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte >= 127 || c == '\\' || c == '"') {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-            out += hex;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 const char* name(plom::refusal r) {
     switch (r) {
@@ -84,7 +69,7 @@ void check(const std::string& input, results& t) {
         if (t.reports.fetch_add(1) < 20) {
             std::printf("\"%s\", refused line %s: read %d (%s) taking %zu bytes, expected %d "
                         "(%s) taking %zu\n",
-                        escaped(input).c_str(), use_up ? "used up" : "left", got.value,
+                        test::escaped(input).c_str(), use_up ? "used up" : "left", got.value,
                         name(got.refused), in.consumed(), expected.reading.value,
                         name(expected.reading.refused), want);
         }
