@@ -65,15 +65,13 @@ function(plom_toolchain_programs console)
   if(NOT EXISTS ${musl_lib}/musl-gcc.specs OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     message(FATAL_ERROR "a musl build needs GCC and ${musl_lib}/musl-gcc.specs (Debian: musl-dev)")
   endif()
-  # The C++ headers: the compiler's search list, those folders of it that
-  # hold the C++ library.
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -xc++ -E -v /dev/null OUTPUT_QUIET ERROR_VARIABLE search)
-  string(REGEX MATCHALL "\n [^\n]*c\\+\\+[^\n]*" cxx_dirs "${search}")
-  list(TRANSFORM cxx_dirs STRIP)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
-                  OUTPUT_VARIABLE gcc_include OUTPUT_STRIP_TRAILING_WHITESPACE)
+  # Of the compiler's search list, the folders of the C++ library and the compiler's own.
+  set(cxx_dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  list(FILTER cxx_dirs INCLUDE REGEX "/c\\+\\+/")
+  set(gcc_dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+  list(FILTER gcc_dirs INCLUDE REGEX "/gcc(-cross)?/[^/]+/[^/]+/include$")
   set(compile -nostdinc)
-  foreach(dir IN LISTS cxx_dirs ITEMS /usr/include/${PLOM_MUSL_TRIPLET} ${gcc_include})
+  foreach(dir IN ITEMS ${cxx_dirs} /usr/include/${PLOM_MUSL_TRIPLET} ${gcc_dirs})
     list(APPEND compile "SHELL:-isystem ${dir}")
   endforeach()
   # The C++ library's configuration asks which glibc it is on; musl is none.

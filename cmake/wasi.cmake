@@ -11,7 +11,9 @@ set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
-# Its C++ library has no exceptions: code that would throw does not link.
-set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
+# Its C++ library has no exceptions: code that would throw does not link. There GoogleTest (built
+# from source) has no threads, and no capture of a stream, which needs dup().
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -DGTEST_HAS_STREAM_REDIRECTION=0")
+set(gtest_disable_pthreads ON CACHE BOOL "")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wasi-run)
