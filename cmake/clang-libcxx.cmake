@@ -1,5 +1,5 @@
-# clang with LLVM's C++ library, libc++ (Debian: clang, libc++-14-dev,
-# libc++abi-14-dev). GoogleTest is built from source with the same library.
+# clang with LLVM's C++ library, libc++ (Debian: clang, libc++-14-dev, libc++abi-14-dev). GoogleTest
+# is built from source with the same library.
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++")

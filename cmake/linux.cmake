@@ -1,9 +1,8 @@
-# Linux as Debian builds it, for the platform PLOM_PLATFORM names: a Debian
-# architecture (dpkg-architecture -L lists them), built with Debian's flags
-# for it and every hardening feature, or ARCH-musl, the programs static against musl (Debian:
-# musl-dev:ARCH) at -O3. An architecture other than this machine's is built
-# with Debian's cross compilers (g++-TRIPLET) and run by qemu-user over the
-# cross C library in /usr/TRIPLET. The tests stay on the C library of glibc.
+# Linux as Debian builds it, for the platform PLOM_PLATFORM names: a Debian architecture
+# (dpkg-architecture -L lists them), built with Debian's flags for it and every hardening feature,
+# or ARCH-musl, the programs static against musl (Debian: musl-dev:ARCH) at -O3. An architecture
+# other than this machine's is built with Debian's cross compilers (g++-TRIPLET) and run by
+# qemu-user over the cross C library in /usr/TRIPLET. The tests stay on the C library of glibc.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PLOM_PLATFORM)
 if(NOT PLOM_PLATFORM MATCHES "^([a-z0-9]+)(-musl)?$")
   message(FATAL_ERROR "PLOM_PLATFORM is a Debian architecture, or one with -musl: not '${PLOM_PLATFORM}'")
@@ -24,13 +23,12 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   set(CMAKE_SYSTEM_PROCESSOR ${cpu})
   set(CMAKE_C_COMPILER ${triplet}-gcc)
   set(CMAKE_CXX_COMPILER ${triplet}-g++)
-  # qemu names some processors its own way. The cross loader would read this
-  # machine's /etc/ld.so.cache, which may name another glibc's library of the
-  # same processor (32-bit x86: then fork and threads hang); the path comes first.
+  # qemu names some processors its own way. The cross loader would read this machine's
+  # /etc/ld.so.cache, which may name another glibc's library of the same processor (32-bit x86: then
+  # fork and threads hang); the path comes first.
   string(REGEX REPLACE "^i.86$" i386 qemu ${cpu})
   string(REPLACE powerpc ppc qemu ${qemu})
-  # PLOM_QEMU_CPU, when set, is the processor qemu emulates: the oldest the
-  # build is for.
+  # PLOM_QEMU_CPU, when set, is the processor qemu emulates: the oldest the build is for.
   set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu} -L /usr/${triplet} -E LD_LIBRARY_PATH=/usr/${triplet}/lib)
   if(PLOM_QEMU_CPU)
     list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${PLOM_QEMU_CPU})
@@ -38,8 +36,8 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
 endif()
 
 if(NOT musl)
-  # Debian's flags for the architecture, and the C++ library's assertions that
-  # other distributions add; for CMAKE_BUILD_TYPE None, as a package build.
+  # Debian's flags for the architecture, and the C++ library's assertions that other distributions
+  # add; for CMAKE_BUILD_TYPE None, as a package build.
   set(ENV{DEB_BUILD_MAINT_OPTIONS} "hardening=+all")
   set(ENV{DEB_HOST_ARCH} ${PLOM_DEB_ARCH})
   foreach(flag CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
@@ -51,11 +49,10 @@ if(NOT musl)
   return()
 endif()
 
-# The programs' C++ is compiled with the compiler's own C++ headers over musl's
-# C headers, in that order, and nothing else. Those headers only declare
-# templates and inline functions here; the link is made by the C driver with
-# musl's driver settings (musl-gcc.specs), which add no C++ runtime, so a
-# program that needs one of its symbols fails to link.
+# The programs' C++ is compiled with the compiler's own C++ headers over musl's C headers, in that
+# order, and nothing else. Those headers only declare templates and inline functions here; the link
+# is made by the C driver with musl's driver settings (musl-gcc.specs), which add no C++ runtime, so
+# a program that needs one of its symbols fails to link.
 set(PLOM_STATIC ON)
 string(REPLACE "-gnu" "-musl" PLOM_MUSL_TRIPLET ${triplet})
 

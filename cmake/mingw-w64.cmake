@@ -1,5 +1,5 @@
-# Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64),
-# run and tested under Wine (Debian: wine64).
+# Cross build for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64), run and tested under
+# Wine (Debian: wine64).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,9 +14,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Every executable carries its own C and C++ runtime support, so that it needs
-# no DLL beyond those every Windows has, and no time of its link, so that the
-# same source makes the same bytes.
+# Every executable carries its own C and C++ runtime support, so that it needs no DLL beyond those
+# every Windows has, and no time of its link, so that the same source makes the same bytes.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Wine with a prefix of the build's own.

@@ -1,7 +1,6 @@
-# WebAssembly for WASI (wasm32-wasi): Debian's clang-14 and lld-14 over
-# wasi-libc, with the WebAssembly builds of compiler-rt and libc++
-# (libclang-rt-14-dev-wasm32, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32).
-# The programs and tests run under node's WASI (nodejs 20), through
+# WebAssembly for WASI (wasm32-wasi): Debian's clang-14 and lld-14 over wasi-libc, with the
+# WebAssembly builds of compiler-rt and libc++ (libclang-rt-14-dev-wasm32, libc++-14-dev-wasm32,
+# libc++abi-14-dev-wasm32). The programs and tests run under node's WASI (nodejs 20), through
 # cmake/wasi-run. The programs are NAME.wasm (cmake/Platform/WASI.cmake).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)

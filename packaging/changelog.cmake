@@ -1,17 +1,15 @@
-# Makes a package's changelog from the project's changelog, in Debian's form
-# or, with -DFORMAT=rpm, as an RPM's %changelog:
+# Makes a package's changelog from the project's changelog, in Debian's form or, with -DFORMAT=rpm,
+# as an RPM's %changelog:
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DOUT=changelog -DVERSION=1.0.0
 #         "-DMAINTAINER=Name <address>" [-DFORMAT=rpm] -P changelog.cmake
 #
-# CHANGELOG.md holds one entry per version, newest first, each a heading
-# "## VERSION (YYYY-MM-DD)" and a list of items "- ...", an item's further
-# lines indented by two spaces. An entry headed "## Unreleased" is left out:
-# it is not in any package yet. The newest entry left must be VERSION's, the
-# version being built. Each entry becomes one of Debian's, of that version
-# and date, with the items as "  * ", or one of RPM's ("* Www Mmm DD YYYY
-# MAINTAINER - VERSION-1", the items as "- "); the backquotes of code are
-# dropped.
+# CHANGELOG.md holds one entry per version, newest first, each a heading "## VERSION (YYYY-MM-DD)"
+# and a list of items "- ...", an item's further lines indented by two spaces. An entry headed
+# "## Unreleased" is left out: it is not in any package yet. The newest entry left must be VERSION's,
+# the version being built. Each entry becomes one of Debian's, of that version and date, with the
+# items as "  * ", or one of RPM's ("* Www Mmm DD YYYY MAINTAINER - VERSION-1", the items as "- ");
+# the backquotes of code are dropped.
 cmake_minimum_required(VERSION 3.25)
 set(days Sun Mon Tue Wed Thu Fri Sat)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)

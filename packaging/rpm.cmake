@@ -1,17 +1,15 @@
-# The RPM, for Fedora, openSUSE, RHEL and the other distributions of RPM
-# packages: the programs of this build in /usr/bin and the manual pages,
-# plom-<version>-1.<processor>.rpm. Included by packaging/CMakeLists.txt when
-# PLOM_PACKAGE names rpm, for a build of static programs (a -musl one), which
-# need nothing of the system they are installed on: the package requires
-# nothing beyond rpm's own features.
+# The RPM, for Fedora, openSUSE, RHEL and the other distributions of RPM packages: the programs of
+# this build in /usr/bin and the manual pages, plom-<version>-1.<processor>.rpm. Included by
+# packaging/CMakeLists.txt when PLOM_PACKAGE names rpm, for a build of static programs (a -musl
+# one), which need nothing of the system they are installed on: the package requires nothing beyond
+# rpm's own features.
 #
-# The same source gives the same bytes: the times in it, the files' and the
-# build's, are SOURCE_DATE_EPOCH (packaging/release sets it; without it,
-# that of the newest %changelog entry), and the name of the machine that
-# builds is not in it.
+# The same source gives the same bytes: the times in it, the files' and the build's, are
+# SOURCE_DATE_EPOCH (packaging/release sets it; without it, that of the newest %changelog entry),
+# and the name of the machine that builds is not in it.
 
-# The processors this makes RPMs for, whose names RPM's and Debian's GNU CPU
-# names (cmake/linux.cmake) spell alike.
+# The processors this makes RPMs for, whose names RPM's and Debian's GNU CPU names
+# (cmake/linux.cmake) spell alike.
 if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64)$")
   message(FATAL_ERROR "an RPM for ${CMAKE_SYSTEM_PROCESSOR}: RPM's name for that processor is not known here")
 endif()
@@ -35,9 +33,8 @@ set(CPACK_RPM_CHANGELOG_FILE ${doc}/rpm-changelog)
 set(CPACK_RPM_COMPRESSION_TYPE xz)
 # The folders the programs and pages go in belong to the system.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
-# The files as cpack installed them (stripped, the pages as they are): none
-# of rpmbuild's own steps after the install, which would strip with this
-# machine's tools and compress the pages.
+# The files as cpack installed them (stripped, the pages as they are): none of rpmbuild's own steps
+# after the install, which would strip with this machine's tools and compress the pages.
 set(CPACK_RPM_SPEC_INSTALL_POST /bin/true)
 # No links under /usr/lib/.build-id, and the same bytes from the same source.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define _build_id_links none

@@ -1,6 +1,6 @@
-# Makes the Debian changelog of the fixture in debian_changelog/ and
-# compares it with the one expected there; then checks that a changelog
-# whose newest entry is not the version being built is refused.
+# Makes the Debian changelog of the fixture in debian_changelog/ and compares it with the one
+# expected there; then checks that a changelog whose newest entry is not the version being built is
+# refused.
 #
 #   cmake -DSCRIPT=packaging/changelog.cmake -DOUT=<file> -P this
 set(fixture ${CMAKE_CURRENT_LIST_DIR}/debian_changelog)

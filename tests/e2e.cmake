@@ -1,11 +1,11 @@
-# The process tests (e2e_test.cpp) as the target e2e_tests, built with the
-# GoogleTest the including project has. They run the programs NAME+SUFFIX in
-# BIN_DIR, after the words EMULATOR... when the build has an emulator:
+# The process tests (e2e_test.cpp) as the target e2e_tests, built with the GoogleTest the including
+# project has. They run the programs NAME+SUFFIX in BIN_DIR, after the words EMULATOR... when the
+# build has an emulator:
 #
 #   plom_e2e_tests(BIN_DIR SUFFIX [EMULATOR...])
 #
-# The faults of the C library's calls (faults.hpp) come from the shim
-# PLOM_FAULT_SHIM or the program PLOM_FAULT_PROGRAM when the caller sets one.
+# The faults of the C library's calls (faults.hpp) come from the shim PLOM_FAULT_SHIM or the program
+# PLOM_FAULT_PROGRAM when the caller sets one.
 set(plom_e2e_dir ${CMAKE_CURRENT_LIST_DIR})
 function(plom_e2e_tests bin_dir suffix)
   add_executable(e2e_tests ${plom_e2e_dir}/e2e_test.cpp ${plom_e2e_dir}/process.cpp)

@@ -1,5 +1,5 @@
-# Installs the build tree into a fresh prefix and checks that every file the
-# project installs is there. Run as:
+# Installs the build tree into a fresh prefix and checks that every file the project installs is
+# there. Run as:
 #   cmake -DBUILD=<dir> -DPREFIX=<dir> -DPROGRAMS=<names> [-DSUFFIX=.exe] [-DEMULATOR=<command>]
 #         -P this
 file(REMOVE_RECURSE "${PREFIX}")
