@@ -6,6 +6,7 @@
 // its exit status is this process's.
 //
 //   require('./node-run.js')(FILE, ARGUMENTS)
+//   node node-run.js FILE [ARGUMENT...]
 //
 // Node warns on standard error that its WASI is experimental; that is not the
 // program's to say, so this process writes no warnings.
@@ -25,3 +26,7 @@ module.exports = function run(file, args) {
   const instance = new WebAssembly.Instance(module, wasi.getImportObject());
   process.exitCode = wasi.start(instance);
 };
+
+if (require.main === module) {
+  module.exports(process.argv[2], process.argv.slice(3));
+}
