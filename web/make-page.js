@@ -2,15 +2,15 @@
 // Makes the page: the template with the version, the manual page in HTML,
 // the script, and the programs, each in base64.
 //
-//   node make-page.js OUT TEMPLATE SCRIPT MANUAL VERSION NAME=PROGRAM.wasm...
+//   node make-page.js OUT TEMPLATE SCRIPT MANUAL VERSION NAME.wasm...
 //
 // The first program named is the one the page chooses at the start.
 const fs = require('node:fs');
+const path = require('node:path');
 const [out, template, script, manual, version, ...programs] = process.argv.slice(2);
 const encoded = {};
-for (const program of programs) {
-  const [name, file] = program.split('=');
-  encoded[name] = fs.readFileSync(file).toString('base64');
+for (const file of programs) {
+  encoded[path.basename(file, '.wasm')] = fs.readFileSync(file).toString('base64');
 }
 const parts = {
   '@VERSION@': version,
