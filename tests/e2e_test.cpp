@@ -1,11 +1,14 @@
 // The built programs run as processes, in the ways only a POSIX system offers:
 // a pseudo-terminal, a prompt awaited on a pipe, non-blocking pipes that are
-// empty, held open or full, the processor time of a wait, one file read by
-// several processes, devices and streams that never end, long streams, peak
-// memory, and calls of the C library made to fail.
+// empty, held open or full, a reader that goes, the processor time of a wait,
+// one file read by several processes, a directory, devices and streams that
+// never end, long streams, peak memory, and calls of the C library made to
+// fail.
 // The cases that hold on every platform are in cases.txt.
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -169,6 +172,26 @@ TEST_P(Program, WritesAllOfItsOutputToAFullNonBlockingPipe) {
     EXPECT_EQ(o.out, result(12));
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(o.status, 0);
+}
+
+TEST_P(Program, DiesOfSIGPIPEWithNoMessageWhenItsReaderHasGone) {
+    // As after `plomit | true` in a shell: the reader closes the pipe once the
+    // prompt has arrived, and the answer finds it gone.
+    const test::outcome o = test::run(
+        {.command = command(), .input = "10\n", .close_after_prompt = true, .sigpipe_kills = true});
+    EXPECT_EQ(o.out, "n=");
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.status, 128 + SIGPIPE);
+}
+
+TEST_P(Program, ReadsADirectoryAsStandardInputAsAReadError) {
+    const int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const test::outcome o = test::run({.command = command(), .in = test::stream::file, .file = fd});
+    ::close(fd);
+    EXPECT_EQ(o.out, "n=");
+    EXPECT_EQ(o.err, refusal("read error: Is a directory"));
+    EXPECT_EQ(o.status, 1);
 }
 
 TEST_P(Program, WaitsForSlowNonBlockingInputWithoutSpinning) {

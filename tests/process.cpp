@@ -128,6 +128,9 @@ outcome run(const launch& l) {
             set_nonblocking(STDIN_FILENO);
             set_nonblocking(STDOUT_FILENO);
         }
+        if (l.sigpipe_kills) {
+            std::signal(SIGPIPE, SIG_DFL);
+        }
         for (const std::string& variable : l.environment) {
             ::putenv(const_cast<char*>(variable.c_str()));
         }

@@ -36,6 +36,9 @@ struct launch {
     bool full_output = false;        // standard output a pipe that is full
                                      // when the child starts; read only once
                                      // the child has been asleep a while
+    bool sigpipe_kills = false;      // the child starts with SIGPIPE's
+                                     // default action, as a shell starts it;
+                                     // else ignored, as this process has it
     int seconds = 60;                // the child is killed after this long,
                                      // and the run fails
 };
