@@ -8,7 +8,7 @@
 //   require('./node-run.js')(FILE, ARGUMENTS)
 //   node node-run.js FILE [ARGUMENT...]
 //
-// Where node's WASI and Linux part, the program sees what Linux gives:
+// Where node's WASI and Linux part, a run goes as it goes on Linux:
 // - a write to a pipe or socket whose reader has gone kills this process
 //   with SIGPIPE, as the system kills a program there (node ignores the
 //   signal, and its WASI reports the write as failed);
