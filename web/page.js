@@ -13,6 +13,10 @@
 // once Enter gives the line, the program is started again, restores its
 // stack ("rewinds") and finds the read made once more, which now returns the
 // line. The program's own prompt and bytes are unchanged.
+//
+// As at a terminal, the keyboard belongs to the page, not to one run: lines
+// pasted ahead, and what is typed on the line, are kept for the next run
+// when a run ends or another program is chosen.
 
 const WASI_EBADF = 8;
 const WASI_ENOSYS = 52;
@@ -27,10 +31,11 @@ class Exit {
     this.status = status;
   }
 }
+class Left {} // the run was left for another: it reads no more
 
-// The keyboard as a terminal gives it: whole lines, the end of the input
-// (Ctrl-D at the start of a line) as a read of nothing, and a read that
-// waits while nothing has been typed.
+// The keyboard as a terminal gives it: whole lines, in the order given, the
+// end of the input (Ctrl-D at the start of a line) as a read of nothing, and
+// a read that waits while nothing has been typed.
 class Terminal {
   constructor() {
     this.lines = []; // bytes typed and not read yet, one entry a line
@@ -38,16 +43,23 @@ class Terminal {
   }
   give(bytes) {
     this.lines.push(bytes);
-    if (this.wake) {
-      this.wake();
-      this.wake = null;
-    }
+    this.answer(true);
   }
   ready() {
     return this.lines.length > 0;
   }
+  // Waits for a line: true once one is given, false when the reader is let
+  // go (leave) first.
   typed() {
     return new Promise((resolve) => (this.wake = resolve));
+  }
+  leave() {
+    this.answer(false);
+  }
+  answer(given) {
+    const wake = this.wake;
+    this.wake = null;
+    wake?.(given);
   }
   // Fills `into` from the first line; returns how many bytes it took. A read
   // at a terminal ends with its line.
@@ -65,9 +77,10 @@ class Terminal {
 }
 
 // Runs the compiled program `module` named `name` to its end: `write(fd,
-// bytes)` takes its output, `waiting()` is called when it waits for a line.
-// Returns its exit status.
-async function execute(module, name, terminal, write, waiting) {
+// bytes)` takes its output, `echo(bytes)` what it reads, `waiting()` is
+// called when it waits for a line. Returns its exit status, or null once
+// `left()` is true: such a run reads nothing more.
+async function execute(module, name, terminal, write, echo, waiting, left) {
   let memory = null;
   let exports = null;
   let stack = 0; // where an unwound stack is kept: a page of its own
@@ -105,6 +118,9 @@ async function execute(module, name, terminal, write, waiting) {
       if (fd !== 0) {
         return WASI_EBADF;
       }
+      if (left()) {
+        throw new Left();
+      }
       if (exports.asyncify_get_state() === REWINDING) {
         exports.asyncify_stop_rewind();
       } else if (!terminal.ready()) {
@@ -118,6 +134,7 @@ async function execute(module, name, terminal, write, waiting) {
           break;
         }
         const n = terminal.take(piece);
+        echo(piece.slice(0, n));
         total += n;
         if (n === 0 || n < piece.length) {
           break;
@@ -158,6 +175,9 @@ async function execute(module, name, terminal, write, waiting) {
       if (e instanceof Exit) {
         return e.status;
       }
+      if (e instanceof Left) {
+        return null;
+      }
       throw e;
     }
     if (exports.asyncify_get_state() !== UNWINDING) {
@@ -165,7 +185,9 @@ async function execute(module, name, terminal, write, waiting) {
     }
     exports.asyncify_stop_unwind();
     waiting();
-    await terminal.typed();
+    if (!(await terminal.typed()) || left()) {
+      return null;
+    }
     exports.asyncify_start_rewind(stack);
   }
 }
@@ -185,9 +207,11 @@ const tabs = document.getElementById('tabs');
 const transcript = document.getElementById('transcript');
 const endInput = document.getElementById('end-input');
 const runAgain = document.getElementById('run-again');
+const ahead = document.getElementById('ahead');
 const manual = document.getElementById('manual');
 const encoder = new TextEncoder();
-let current = null; // the run on the screen: { name, terminal, line, element }
+const keyboard = new Terminal(); // the page's, for every run in turn
+let current = null; // the run on the screen: { name, line, element, status, left }
 
 function element(tag, className, text) {
   const e = document.createElement(tag);
@@ -198,36 +222,77 @@ function element(tag, className, text) {
   return e;
 }
 
-// Gives the program of the current run `text` as typed, with a line break
-// after it for Enter; an empty text without one is the end of the input.
+// Shows the lines typed ahead, that no run has read yet.
+function showAhead() {
+  const text = keyboard.lines.map((line) => new TextDecoder().decode(line)).join('');
+  ahead.hidden = text === '';
+  ahead.querySelector('pre').textContent = text;
+}
+
+// Gives the keyboard `text` as typed, with a line break after it for Enter;
+// an empty text without one is the end of the input. The current run reads
+// it, or the next one: nothing is given while no run reads or will read.
 function send(text, enter) {
   const run = current;
   if (!run || run.element.dataset.state === 'ended') {
     return;
   }
-  const typed = enter ? text + '\n' : text;
-  if (typed !== '') {
-    run.line.before(element('span', 'typed', typed));
-  }
   run.line.value = '';
   run.line.style.width = '';
   run.element.dataset.state = 'running';
-  run.terminal.give(encoder.encode(typed));
+  keyboard.give(encoder.encode(enter ? text + '\n' : text));
+  showAhead();
+}
+
+// A paste of several lines as a terminal takes it: the line typed so far ends
+// at the first line break, each further whole line is held for the reads
+// that follow, in order, and what follows the last line break stays on the
+// line, to be edited.
+function paste(event) {
+  const text = (event.clipboardData?.getData('text/plain') ?? '').replace(/\r\n?/g, '\n');
+  const first = text.indexOf('\n');
+  if (first < 0) {
+    return; // one line: the field takes it as typed
+  }
+  event.preventDefault();
+  const { value, selectionStart, selectionEnd } = event.target;
+  const rest = text.slice(first + 1).split('\n');
+  const last = rest.pop();
+  send(value.slice(0, selectionStart) + text.slice(0, first), true);
+  for (const line of rest) {
+    keyboard.give(encoder.encode(line + '\n'));
+  }
+  current.line.value = last + value.slice(selectionEnd);
+  current.line.dispatchEvent(new Event('input'));
+  showAhead();
+}
+
+// Ends the current run, left for `name` before its end: it reads no more,
+// and its status says so. What was typed on its line goes to the next.
+function leave(name) {
+  const run = current;
+  if (run.element.dataset.state !== 'ended') {
+    run.left = true;
+    keyboard.leave();
+    run.status.textContent = 'stopped when ' + name + ' was chosen';
+    run.element.dataset.state = 'ended';
+  }
+  run.line.remove();
 }
 
 async function start(name) {
+  const typed = current ? current.line.value : '';
   if (current) {
-    current.element.dataset.state = 'ended';
-    current.line.remove();
+    leave(name);
   }
   for (const tab of tabs.children) {
     tab.setAttribute('aria-selected', String(tab.dataset.program === name));
     tab.tabIndex = tab.dataset.program === name ? 0 : -1;
   }
-  const run = { name, terminal: new Terminal(), element: element('section', 'run') };
+  const run = { name, left: false, element: element('section', 'run') };
   const screen = element('pre', 'screen');
   const err = element('pre', 'err');
-  const status = element('p', 'status');
+  run.status = element('p', 'status');
   run.line = document.createElement('input');
   Object.assign(run.line, { type: 'text', autocomplete: 'off', spellcheck: false });
   for (const [key, value] of Object.entries({
@@ -239,24 +304,32 @@ async function start(name) {
   run.line.addEventListener('input', () => {
     run.line.style.width = Math.max(12, run.line.value.length + 2) + 'ch';
   });
+  run.line.addEventListener('paste', paste);
+  run.line.value = typed;
+  run.line.dispatchEvent(new Event('input'));
   screen.append(run.line);
   run.element.dataset.program = name;
   run.element.dataset.state = 'running';
-  run.element.append(screen, err, status);
+  run.element.append(element('h2', 'program', name), screen, err, run.status);
   transcript.append(run.element);
   current = run;
   runAgain.hidden = true;
   endInput.hidden = false;
 
-  const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
-  // The program's bytes as they come; none, at the end, for what a decoder
-  // still holds.
+  const decoders = { 0: new TextDecoder(), 1: new TextDecoder(), 2: new TextDecoder() };
+  // The program's bytes as they come, and what it read (fd 0) as typed;
+  // none, at the end, for what a decoder still holds.
   const write = (fd, data) => {
-    if (current !== run) {
+    if (run.left) {
       return;
     }
     const text = data ? decoders[fd].decode(data, { stream: true }) : decoders[fd].decode();
-    if (fd === 1) {
+    if (fd === 0) {
+      if (text !== '') {
+        run.line.before(element('span', 'typed', text));
+      }
+      showAhead();
+    } else if (fd === 1) {
       run.line.before(text);
     } else {
       err.append(text);
@@ -272,17 +345,19 @@ async function start(name) {
   };
   let result;
   try {
-    const code = await execute(await compile(name), name, run.terminal, write, waiting);
+    const code = await execute(await compile(name), name, keyboard, write,
+                               (data) => write(0, data), waiting, () => run.left);
     result = 'exit status ' + code;
   } catch (e) {
     result = 'stopped: ' + e.message;
   }
-  if (current !== run) {
-    return; // another run took the screen
+  if (run.left) {
+    return; // another run took the screen; this one's status says why
   }
+  write(0);
   write(1);
   write(2);
-  status.textContent = result;
+  run.status.textContent = result;
   run.line.remove();
   run.element.dataset.state = 'ended';
   endInput.hidden = true;
