@@ -32,6 +32,11 @@ const url = require('node:url');
 
 const [page, runner, table, outDir, modules, ...chosen] = process.argv.slice(2);
 const pageUrl = url.pathToFileURL(path.resolve(page)).href;
+if (!modules || !fs.existsSync(path.join(modules, 'puppeteer-core'))) {
+  console.log(`check_page.js: no puppeteer-core in the node_modules folder ${JSON.stringify(modules)}` +
+              ' (tests/page/package-lock.json, installed with npm ci)');
+  process.exit(1);
+}
 const need = (name) => require(path.join(path.resolve(modules), name));
 const ENGINE_TIME = 240000; // ms for one engine's checks, should it hang
 const WAIT = 20000; // ms for the page to come to a state
