@@ -523,13 +523,46 @@ async function quiet(engine) {
   engine.errors = [];
 }
 
+// Makes the engine's acts wait until the page has taken them: a key (other
+// than a modifier), a click or a tap is counted as the page receives it, and
+// by then the page has done what it does for it; a text typed is on the line.
+// Without this, a slow machine lets the test see the page as it was before.
+const counter = `(() => {
+  if (window.actsSeen === undefined) {
+    window.actsSeen = 0;
+    const count = (e) => !['Control', 'Shift', 'Alt', 'Meta'].includes(e.key) && ++window.actsSeen;
+    addEventListener('keydown', count, true);
+    addEventListener('click', count, true);
+  }
+  return window.actsSeen;
+})()`;
+function acknowledged(engine) {
+  const act = (what) => async (...args) => {
+    const before = await engine.evaluate(counter);
+    await what(...args);
+    if (!(await until(engine, `${counter} > ${before}`))) {
+      throw new Error(`the page never received ${args.join(' ')}`);
+    }
+  };
+  const type = engine.type;
+  return Object.assign(engine, {
+    key: act(engine.key), click: act(engine.click), tap: engine.tap && act(engine.tap),
+    async type(text) {
+      await type(text);
+      if (!(await until(engine, `document.activeElement.value?.endsWith(${JSON.stringify(text)})`))) {
+        throw new Error(`the line never showed ${JSON.stringify(text)}`);
+      }
+    },
+  });
+}
+
 async function check(name) {
   const started = Date.now();
   const before = failures;
   let engine = null;
   let timer;
   const checks = async () => {
-    engine = await engines[name]();
+    engine = acknowledged(await engines[name]());
     await tableCases(engine);
     await terminal(engine);
     await manualPage(engine);
