@@ -167,9 +167,14 @@ async function webkitEngine() {
     name: 'webkit', version: (await driver.getCapabilities()).get('browserVersion'), phone: false,
     errors: [],
     kill,
+    // The driver's end ends xvfb-run, which then ends its display and removes
+    // its files.
     async close() {
       await driver.quit();
-      kill();
+      const [pid] = fs.readFileSync(`/proc/${service.pid}/task/${service.pid}/children`, 'utf8')
+        .split(' ').filter((child) => child && fs.readFileSync(`/proc/${child}/comm`, 'utf8')
+          .trim() === 'WebKitWebDriver');
+      process.kill(Number(pid), 'SIGTERM');
       await gone;
     },
     script: (source) => driver.executeScript(source),
@@ -349,7 +354,8 @@ async function accessible(engine, where) {
     }).then((r) => ({
       violations: r.violations.map((v) => v.id + ' (' + v.help + '): ' +
                                           v.nodes.map((n) => n.target.join(' ')).join(', ')),
-      incomplete: r.incomplete.map((v) => v.id + ' (' + v.help + ')'),
+      incomplete: r.incomplete.map((v) => v.id + ' (' + v.help + '): ' + [...new Set(v.nodes.map(
+        (n) => [...n.any, ...n.all, ...n.none].map((c) => c.message).join(' ')))].join(' / ')),
     }))`);
   for (const violation of result.violations) {
     fail(`${engine.name}: ${where}: ${violation}`);
