@@ -33,8 +33,8 @@ const url = require('node:url');
 const [page, runner, table, outDir, modules, ...chosen] = process.argv.slice(2);
 const pageUrl = url.pathToFileURL(path.resolve(page)).href;
 if (!modules || !fs.existsSync(path.join(modules, 'puppeteer-core'))) {
-  console.log(`check_page.js: no puppeteer-core in the node_modules folder ${JSON.stringify(modules)}` +
-              ' (tests/page/package-lock.json, installed with npm ci)');
+  console.log('check_page.js: no puppeteer-core in the node_modules folder ' +
+              `${JSON.stringify(modules)} (tests/page/package-lock.json, installed with npm ci)`);
   process.exit(1);
 }
 const need = (name) => require(path.join(path.resolve(modules), name));
@@ -377,7 +377,8 @@ async function tableCases(engine) {
         await engine.key('Enter'); // run the program again
       }
       const what = `${engine.name}: ${table}:${run.line}: ${run.case}, ${program}, input ` +
-                   JSON.stringify(run.typed.length > 40 ? run.typed.slice(0, 30) + '…' : run.typed);
+                   JSON.stringify(run.typed.length > 40 ? run.typed.slice(0, 30) + '…'
+                                                        : run.typed);
       const started = await settled(engine);
       if (started.program !== program || started.heading !== program ||
           started.state !== 'reading' || started.out !== 'n=') {
@@ -423,7 +424,8 @@ async function terminal(engine) {
               'plomsen, ended, stopped when plomit was chosen');
   await engine.type('0');
   await engine.key('Enter');
-  await expectRun(engine, 'then 0 and Enter', { screen: 'n=10\nultima cifra= 8', status: 'exit status 0' });
+  await expectRun(engine, 'then 0 and Enter',
+                  { screen: 'n=10\nultima cifra= 8', status: 'exit status 0' });
 
   await engine.key('Enter');
   await settled(engine);
@@ -442,7 +444,8 @@ async function terminal(engine) {
   await expectRun(engine, 'the next run of the paste', {
     state: 'ended', screen: 'n=12\nultima cifra= 6', ahead: '' });
   await engine.key('Enter');
-  await expectRun(engine, 'the last line of the paste', { state: 'reading', out: 'n=', line: '0x271' });
+  await expectRun(engine, 'the last line of the paste',
+                  { state: 'reading', out: 'n=', line: '0x271' });
   await engine.key('Enter');
   await expectRun(engine, 'then Enter', { state: 'ended', screen: 'n=0x271\nultima cifra= 6' });
 
@@ -504,7 +507,8 @@ async function phone(engine) {
   await expectRun(engine, 'a tap on plomvar', { program: 'plomvar', state: 'reading', out: 'n=' });
   await engine.type('0x271');
   await engine.tap('#end-input');
-  await expectRun(engine, 'a tap on "End of input" after 0x271', { state: 'reading', screen: 'n=0x271' });
+  await expectRun(engine, 'a tap on "End of input" after 0x271',
+                  { state: 'reading', screen: 'n=0x271' });
   await engine.tap('#end-input');
   await expectRun(engine, 'plomvar by touch', {
     state: 'ended', out: 'n=ultima cifra= 6 nr  div  or mod = 17', status: 'exit status 0' });
@@ -555,7 +559,8 @@ function acknowledged(engine) {
     key: act(engine.key), click: act(engine.click), tap: engine.tap && act(engine.tap),
     async type(text) {
       await type(text);
-      if (!(await until(engine, `document.activeElement.value?.endsWith(${JSON.stringify(text)})`))) {
+      const shown = `document.activeElement.value?.endsWith(${JSON.stringify(text)})`;
+      if (!(await until(engine, shown))) {
         throw new Error(`the line never showed ${JSON.stringify(text)}`);
       }
     },
@@ -586,7 +591,8 @@ async function check(name) {
   let said = '';
   try {
     said = await Promise.race([checks(), new Promise((resolve, reject) => {
-      timer = setTimeout(() => reject(new Error(`not done in ${ENGINE_TIME / 1000} s`)), ENGINE_TIME);
+      const late = () => reject(new Error(`not done in ${ENGINE_TIME / 1000} s`));
+      timer = setTimeout(late, ENGINE_TIME);
     })]);
   } catch (e) {
     fail(`${name}: ${e.stack}`);

@@ -280,6 +280,10 @@ function leave(name) {
   run.line.remove();
 }
 
+// Starts a run of `name`, in place of the current run. A number half typed
+// is kept on the new run's line rather than asked about: every program asks
+// for the same n, and trying one n in each program is what the choice is
+// for; a question would stand between a key and what it does.
 async function start(name) {
   const typed = current ? current.line.value : '';
   if (current) {
