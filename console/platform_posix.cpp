@@ -1,10 +1,25 @@
 // The platform calls on POSIX systems: the descriptors are used as they are.
+
+// File sizes, offsets and inode numbers in 64 bits, and times too, on every
+// build, whatever flags it is given. Where the C library's are 32-bit by
+// default (glibc on 32-bit processors), fstat fails with EOVERFLOW on a file
+// of 2 GiB or more, on one with a large inode number and on one dated past
+// 2038, and the file would be taken for a pipe: the times of its status are
+// the only ones the programs see. C libraries without the choice (musl,
+// WASI's) have both in 64 bits and ignore these.
+// NOLINTBEGIN(bugprone-reserved-identifier): the C library's own switches
+#define _FILE_OFFSET_BITS 64
+#define _TIME_BITS 64
+// NOLINTEND(bugprone-reserved-identifier)
+
 #include "console/platform.hpp"
 
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+static_assert(sizeof(off_t) >= 8, "file offsets narrower than 64 bits");
 
 namespace plom::platform {
 

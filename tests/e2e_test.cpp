@@ -236,6 +236,22 @@ TEST_P(Program, RunsOverOneFileEachTakeALineRefusedOrNot) {
     EXPECT_EQ(cat.out, "the rest\n");
 }
 
+TEST_P(Program, RunsOverAFilePast4GiBDatedPast2038EachTakeALineRefusedOrNot) {
+    // Sizes and offsets past 32 bits, and time stamps past 2038 (2040-01-01):
+    // a 32-bit file status would fail, and the file be taken for a pipe. The
+    // lines come after a hole, where the file is open: nothing large is read.
+    const int fd = test::temporary_file("abc\n10\nthe rest\n", (std::int64_t{1} << 32) + 1);
+    test::set_times(fd, 2208988800);
+    const test::launch from_file{.command = command(), .in = test::stream::file, .file = fd};
+    const test::outcome refused = test::run(from_file);
+    const test::outcome ten = test::run(from_file);
+    const test::outcome cat = test::run({.command = {"cat"}, .in = test::stream::file, .file = fd});
+    ::close(fd);
+    EXPECT_EQ(refused.err, refusal("n must be a whole number"));
+    EXPECT_EQ(ten.out, result(10));
+    EXPECT_EQ(cat.out, "the rest\n");
+}
+
 TEST_P(Program, ReadsNoFurtherThanTheBadByteOfADeviceOrAPipeThatNeverEnds) {
     // /dev/zero seeks but is no file; neither has a line break, ever. The
     // pipe holds a GiB, of which the program takes a block.

@@ -1,3 +1,9 @@
+// Files past 4 GiB and time stamps past 2038 on every build, 32-bit ones too.
+// NOLINTBEGIN(bugprone-reserved-identifier): the C library's own switches
+#define _FILE_OFFSET_BITS 64
+#define _TIME_BITS 64
+// NOLINTEND(bugprone-reserved-identifier)
+
 #include "process.hpp"
 
 #include <cerrno>
@@ -13,6 +19,7 @@
 #include <string_view>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -277,18 +284,26 @@ outcome run(const launch& l) {
     return o;
 }
 
-int temporary_file(const std::string& bytes) {
+int temporary_file(const std::string& bytes, std::int64_t at) {
     char name[] = "/tmp/plom-test-XXXXXX";
     const int fd = ::mkstemp(name);
     if (fd < 0) {
         fail("mkstemp");
     }
     ::unlink(name);
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::lseek(fd, 0, SEEK_SET) != 0) {
+    if (::pwrite(fd, bytes.data(), bytes.size(), at) != static_cast<ssize_t>(bytes.size()) ||
+        ::lseek(fd, at, SEEK_SET) != at) {
         fail("temporary file");
     }
     return fd;
+}
+
+void set_times(int fd, std::int64_t seconds) {
+    const timespec t{.tv_sec = seconds, .tv_nsec = 0};
+    const timespec times[2] = {t, t};
+    if (::futimens(fd, times) != 0) {
+        fail("futimens");
+    }
 }
 
 std::string rest_of(int fd) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,13 @@ struct outcome {
 // Runs `l` to its end. Input the child does not read is dropped.
 outcome run(const launch& l);
 
-// A temporary file that holds `bytes`, open for reading and writing at offset
-// 0, for stream::file; it is removed when closed.
-int temporary_file(const std::string& bytes);
+// A temporary file that holds `bytes` from offset `at` on, after a hole of
+// `at` bytes, open for reading and writing at offset `at`, for stream::file;
+// it is removed when closed.
+int temporary_file(const std::string& bytes, std::int64_t at = 0);
+
+// Sets the time stamps of the open file `fd` to `seconds` since 1970.
+void set_times(int fd, std::int64_t seconds);
 
 // The bytes of the open file `fd` from its offset to its end.
 std::string rest_of(int fd);
