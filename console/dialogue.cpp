@@ -36,26 +36,45 @@ template <typename Call> long persist(int fd, Call call) noexcept {
     }
 }
 
+// The block a refused line of a file is drained through: large, so that few
+// reads take it, and static, as a stack may be small (64 KiB under WASI).
+char drain_block[std::size_t{1} << 17];
+
 // Standard input as a byte source. It holds one block at a time, never the
 // whole input, and keeps the error of a failed read.
 class input {
 public:
     int next() noexcept {
-        if (pos_ == len_) {
-            if (ended_) {
-                return -1;
-            }
-            const long got = persist(
-                standard_input, [this] { return platform::read_input(block_, sizeof block_); });
-            if (got <= 0) {
-                error_ = got < 0 ? errno : 0;
-                ended_ = true;
-                return -1;
-            }
-            len_ = static_cast<std::size_t>(got);
-            pos_ = 0;
+        if (pos_ == len_ && !fill(block_, sizeof block_)) {
+            return -1;
         }
-        return static_cast<unsigned char>(block_[pos_++]);
+        return static_cast<unsigned char>(data_[pos_++]);
+    }
+    // As skipping_source says; past the block it holds, it reads in large
+    // blocks.
+    int skip_past(unsigned char a, unsigned char b) noexcept {
+        // A piece at a time, small enough for the search for `b` to find its
+        // bytes in the processor's nearest cache, where that for `a` left them.
+        constexpr std::size_t piece = 16384;
+        for (;;) {
+            if (pos_ == len_ && !fill(drain_block, sizeof drain_block)) {
+                return -1;
+            }
+            const char* from = data_ + pos_;
+            std::size_t upto = len_ - pos_ < piece ? len_ - pos_ : piece;
+            const void* hit = std::memchr(from, a, upto);
+            if (hit != nullptr) {
+                upto = static_cast<std::size_t>(static_cast<const char*>(hit) - from);
+            }
+            if (const void* first_b = std::memchr(from, b, upto); first_b != nullptr) {
+                hit = first_b;
+            }
+            if (hit != nullptr) {
+                pos_ += static_cast<std::size_t>(static_cast<const char*>(hit) - from) + 1;
+                return *static_cast<const unsigned char*>(hit);
+            }
+            pos_ += upto;
+        }
     }
     int error() const noexcept { return error_; }
     // Gives back to a seekable standard input the bytes read but not taken,
@@ -67,7 +86,26 @@ public:
     }
 
 private:
+    // Reads the next block into `buf`; false at the end of the input or on
+    // an error, and at every call after that.
+    bool fill(char* buf, std::size_t size) noexcept {
+        if (ended_) {
+            return false;
+        }
+        const long got =
+            persist(standard_input, [buf, size] { return platform::read_input(buf, size); });
+        if (got <= 0) {
+            error_ = got < 0 ? errno : 0;
+            ended_ = true;
+            return false;
+        }
+        data_ = buf;
+        len_ = static_cast<std::size_t>(got);
+        pos_ = 0;
+        return true;
+    }
     char block_[4096];
+    const char* data_ = nullptr; // the block read last: block_ or drain_block
     std::size_t pos_ = 0;
     std::size_t len_ = 0;
     bool ended_ = false;

@@ -55,6 +55,15 @@ concept byte_source = requires(S& s) {
     { s.next() } -> std::same_as<int>;
 };
 
+// A source that can also skip: skip_past(a, b) takes the bytes up to and
+// including the first that is `a` or `b`, or up to the end of the input, as
+// next() would one at a time, and returns that byte, or -1 at the end. The
+// rest of a refused line is taken so when the source can.
+template <typename S>
+concept skipping_source = byte_source<S> && requires(S& s, unsigned char a, unsigned char b) {
+    { s.skip_past(a, b) } -> std::same_as<int>;
+};
+
 namespace detail {
 
 constexpr bool is_space(int c) noexcept {
@@ -85,6 +94,18 @@ public:
         }
         return c == 26 ? -1 : c;
     }
+    // Takes the rest of the line: its line feed, or up to the end of the input
+    // or the Ctrl-Z that ends it.
+    constexpr void skip_line() {
+        if constexpr (skipping_source<S>) {
+            (void)bytes_.skip_past('\n', 26);
+        } else {
+            int c = 0;
+            do {
+                c = next();
+            } while (c != '\n' && c != -1);
+        }
+    }
 
 private:
     S& bytes_;
@@ -96,9 +117,7 @@ private:
 template <byte_source S, std::predicate U>
 constexpr reading not_whole(text<S>& in, int c, U& use_up_line) {
     if (c != '\n' && c != -1 && use_up_line()) {
-        do {
-            c = in.next();
-        } while (c != '\n' && c != -1);
+        in.skip_line();
     }
     return {.value = 0, .refused = refusal::not_whole};
 }

@@ -179,6 +179,7 @@ TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
         std::size_t device;
     };
     const std::string long_line(10000, 'a');
+    const std::string longer(200000, 'a'); // past a block of a refused line's drain
     const row rows[] = {
         {"10\nrest\n", 3, 3},
         {"10 \r\n20\n", 5, 5},
@@ -197,6 +198,9 @@ TEST_F(Dialogue, LeavesASeekableInputJustPastTheBytesTheReadingTook) {
         {"", 0, 0},
         {" x" + long_line + "\nrest", 10003, 2},
         {"x" + long_line, 10001, 1},
+        {"x" + longer + longer + "\r\nrest", 400003, 1},
+        {"x" + longer + "\x1a" + longer + "\nrest", 200002, 1},
+        {"x" + longer + longer, 400001, 1},
     };
     for (const row& r : rows) {
         for (const scripted::kind in : {scripted::kind::file, scripted::kind::device}) {
