@@ -168,7 +168,7 @@ std::vector<test_case> parse(std::istream& file) {
         } else if (word == "args") {
             std::vector<std::string> args;
             while (!at_end(in)) {
-                args.push_back(quoted(in, line));
+                args.push_back(value(in, line));
             }
             c.argument_lists.push_back(std::move(args));
         } else if (word == "bytewise") {
