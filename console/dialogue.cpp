@@ -299,7 +299,8 @@ int refuse(const program& p, const arguments& a) noexcept {
 int run(const program& p, int argc, const char* const* argv) noexcept {
     platform::prepare_streams();
     const bool window_of_its_own = platform::console_of_its_own();
-    const arguments a = parse_arguments(argc, argv);
+    const platform::argument_list args = platform::arguments(argc, argv);
+    const arguments a = parse_arguments(args.count, args.values);
     int status = 0;
     bool line_open = false; // the output ends inside a line
     switch (a.say) {

@@ -19,7 +19,8 @@ struct program {
 };
 
 // Runs the program with the arguments of its command line, argv[1] onwards,
-// taken as console/arguments.hpp says.
+// taken as console/arguments.hpp says, in the bytes platform::arguments()
+// gives (on Windows UTF-8, whatever the ANSI code page).
 //
 // --help writes its usage text to standard output, --version the line
 // "name (plom) version"; both read nothing. Arguments that are refused are

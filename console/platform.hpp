@@ -10,6 +10,20 @@
 
 namespace plom::platform {
 
+// The program's arguments, values[0] to values[count - 1].
+struct argument_list {
+    int count;
+    const char* const* values;
+};
+
+// The arguments of the command line as bytes, given the `argc` and `argv` of
+// main. POSIX: those, as they are. Windows, which hands a program its command
+// line in UTF-16: the same arguments in UTF-8, split as the C runtime splits
+// them, whatever the ANSI code page, in storage of its own that lasts as long
+// as the program; a unit of UTF-16 that is half of a pair comes as U+FFFD.
+// Should they not convert, `argc` and `argv`, in the ANSI code page.
+[[nodiscard]] argument_list arguments(int argc, const char* const* argv) noexcept;
+
 // Puts the standard streams in the state the dialogue expects: bytes in and
 // out exactly as the program reads and writes them, with no translation of
 // line ends or of Ctrl-Z by the C runtime.

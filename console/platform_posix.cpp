@@ -23,6 +23,10 @@ static_assert(sizeof(off_t) >= 8, "file offsets narrower than 64 bits");
 
 namespace plom::platform {
 
+argument_list arguments(int argc, const char* const* argv) noexcept {
+    return {.count = argc, .values = argv};
+}
+
 void prepare_streams() noexcept {}
 
 long read_input(char* buf, std::size_t size) noexcept {

@@ -14,6 +14,16 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+// msvcrt.dll's wide arguments: the command line split by the runtime's rules,
+// into storage the runtime keeps until the program ends; 0, or -1 when it has
+// no memory for them. `info` holds the mode of its allocations, 0 as for any
+// program. Here without wildcards, as the ANSI arguments are.
+struct msvcrt_startup_info {
+    int new_mode;
+};
+extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** envp, int expand_wildcards,
+                              msvcrt_startup_info* info);
+
 namespace plom::platform {
 namespace {
 
@@ -22,7 +32,42 @@ unsigned int clamp(std::size_t size) noexcept {
     return size < INT_MAX ? static_cast<unsigned int>(size) : INT_MAX;
 }
 
+// The longest command line Windows gives a process, in UTF-16 units: the
+// length of a UNICODE_STRING, whatever started it.
+constexpr std::size_t longest_command_line = 32767;
+
+// Every argument takes at least one unit of the command line, but the first
+// of an empty one; and a unit becomes at most 3 bytes of UTF-8 (a pair of
+// units 4), with one byte more for the NUL that ends each argument. So the
+// arguments of any command line fit, and nothing is allocated for them.
+const char* argument_values[longest_command_line + 2]; // and the null pointer after them
+char argument_bytes[4 * (longest_command_line + 1)];
+
 } // namespace
+
+argument_list arguments(int argc, const char* const* argv) noexcept {
+    int count = 0;
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    msvcrt_startup_info info{.new_mode = 0};
+    if (::__wgetmainargs(&count, &wide, &environment, 0, &info) != 0 || wide == nullptr ||
+        count < 0 || static_cast<std::size_t>(count) > longest_command_line + 1) {
+        return {.count = argc, .values = argv};
+    }
+    std::size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        const int room = static_cast<int>(sizeof argument_bytes - used);
+        const int made = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument_bytes + used, room,
+                                               nullptr, nullptr);
+        if (made <= 0) {
+            return {.count = argc, .values = argv};
+        }
+        argument_values[i] = argument_bytes + used;
+        used += static_cast<std::size_t>(made);
+    }
+    argument_values[count] = nullptr;
+    return {.count = count, .values = argument_values};
+}
 
 void prepare_streams() noexcept {
     // A stream that is not open stays so; its first use reports the error.

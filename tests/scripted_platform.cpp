@@ -54,6 +54,10 @@ bool next(system& s, int fd, std::deque<step>& steps, std::size_t& most) {
 
 namespace plom::platform {
 
+argument_list arguments(int argc, const char* const* argv) noexcept {
+    return {.count = argc, .values = argv};
+}
+
 void prepare_streams() noexcept {}
 
 long read_input(char* buf, std::size_t size) noexcept {
