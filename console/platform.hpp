@@ -19,9 +19,9 @@ struct argument_list {
 // The arguments of the command line as bytes, given the `argc` and `argv` of
 // main. POSIX: those, as they are. Windows, which hands a program its command
 // line in UTF-16: the same arguments in UTF-8, split as the C runtime splits
-// them, whatever the ANSI code page, in storage of its own that lasts as long
-// as the program; a unit of UTF-16 that is half of a pair comes as U+FFFD.
-// Should they not convert, `argc` and `argv`, in the ANSI code page.
+// them, whatever the ANSI code page, in static storage that the longest
+// command line fits; half of a surrogate pair alone comes as U+FFFD. Should
+// the runtime fail to give them, `argc` and `argv`, in the ANSI code page.
 [[nodiscard]] argument_list arguments(int argc, const char* const* argv) noexcept;
 
 // Puts the standard streams in the state the dialogue expects: bytes in and

@@ -21,6 +21,7 @@
 struct msvcrt_startup_info {
     int new_mode;
 };
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the runtime's own name
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** envp, int expand_wildcards,
                               msvcrt_startup_info* info);
 

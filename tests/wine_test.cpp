@@ -83,6 +83,7 @@ public:
         out_file_ = s.out == end::file ? test::temporary_file("") : -1;
         const std::vector<std::string> words = under_wine(s.command);
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (const std::string& word : words) {
             argv.push_back(const_cast<char*>(word.c_str()));
         }
@@ -187,7 +188,7 @@ public:
         type(keys);
         return true;
     }
-    void type(std::string_view keys) {
+    void type(std::string_view keys) const {
         if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
             fail("write to the terminal");
         }
