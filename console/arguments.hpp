@@ -38,32 +38,30 @@ struct arguments {
 
 namespace detail {
 
+// In the order of arguments_say's help and version.
 inline constexpr std::array<std::string_view, 2> option_names{"--help", "--version"};
 
 // The long option `arg` (it starts with "--" and is not "--" itself).
 constexpr arguments long_option(std::string_view arg) noexcept {
-    const std::string_view body = arg.substr(0, arg.find('='));
-    const bool has_value = body.size() < arg.size();
+    const std::string_view name = arg.substr(0, arg.find('='));
     std::size_t matches = 0;
     std::size_t found = 0;
     for (std::size_t i = 0; i < option_names.size(); ++i) {
-        if (option_names[i] == body) {
+        if (option_names[i] == name) { // given in full: that option, whatever else it begins
             matches = 1;
             found = i;
             break;
         }
-        if (option_names[i].starts_with(body)) {
+        if (option_names[i].starts_with(name)) {
             ++matches;
             found = i;
         }
     }
-    if (matches == 0) {
-        return {.say = arguments_say::unrecognized, .subject = arg};
+    if (matches != 1) {
+        return {.say = matches == 0 ? arguments_say::unrecognized : arguments_say::ambiguous,
+                .subject = arg};
     }
-    if (matches > 1) {
-        return {.say = arguments_say::ambiguous, .subject = arg};
-    }
-    if (has_value) {
+    if (name.size() < arg.size()) {
         return {.say = arguments_say::with_value, .subject = option_names[found]};
     }
     return {.say = found == 0 ? arguments_say::help : arguments_say::version};
@@ -73,33 +71,25 @@ constexpr arguments long_option(std::string_view arg) noexcept {
 
 // What the arguments argv[1] to argv[argc - 1] say, by the rules at the top.
 [[nodiscard]] constexpr arguments parse_arguments(int argc, const char* const* argv) noexcept {
-    std::string_view operand;
-    bool have_operand = false;
+    arguments first_operand{};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--") {
-            if (!have_operand && i + 1 < argc) {
-                operand = argv[i + 1];
-                have_operand = true;
+        const bool ends_options = arg == "--";
+        if (ends_options || arg.size() < 2 || arg[0] != '-') {
+            const int at = ends_options ? i + 1 : i;
+            if (first_operand.say == arguments_say::go_on && at < argc) {
+                first_operand = {.say = arguments_say::operand, .subject = argv[at]};
             }
-            break;
-        }
-        if (arg.size() < 2 || arg[0] != '-') {
-            if (!have_operand) {
-                operand = arg;
-                have_operand = true;
+            if (ends_options) {
+                break;
             }
-            continue;
-        }
-        if (arg[1] == '-') {
+        } else if (arg[1] == '-') {
             return detail::long_option(arg);
+        } else {
+            return {.say = arguments_say::invalid, .subject = arg.substr(1, 1)};
         }
-        return {.say = arguments_say::invalid, .subject = arg.substr(1, 1)};
     }
-    if (have_operand) {
-        return {.say = arguments_say::operand, .subject = operand};
-    }
-    return {};
+    return first_operand;
 }
 
 // Writes `text` to `out` in single quotes as coreutils quotes a file name in
@@ -107,46 +97,22 @@ constexpr arguments long_option(std::string_view arg) noexcept {
 // characters that C names by a letter as \n, \t and the like, and any other
 // byte that is not printable ASCII as a backslash and three octal digits.
 template <typename Sink> constexpr void quote(std::string_view text, Sink& out) {
+    constexpr std::string_view letters = "abtnvfr"; // the names of the bytes 7 to 13
     out << "'";
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        std::array<char, 4> escaped{'\\', c, 0, 0};
+        std::array<char, 4> escaped{'\\', c};
         std::size_t size = 2;
-        switch (c) {
-        case '\'':
-        case '\\':
-            break;
-        case '\a':
-            escaped[1] = 'a';
-            break;
-        case '\b':
-            escaped[1] = 'b';
-            break;
-        case '\f':
-            escaped[1] = 'f';
-            break;
-        case '\n':
-            escaped[1] = 'n';
-            break;
-        case '\r':
-            escaped[1] = 'r';
-            break;
-        case '\t':
-            escaped[1] = 't';
-            break;
-        case '\v':
-            escaped[1] = 'v';
-            break;
-        default:
-            if (byte >= 0x20 && byte <= 0x7e) {
-                escaped[0] = c;
-                size = 1;
-            } else {
-                escaped[1] = static_cast<char>('0' + (byte >> 6));
-                escaped[2] = static_cast<char>('0' + ((byte >> 3) & 7));
-                escaped[3] = static_cast<char>('0' + (byte & 7));
-                size = 4;
+        if (byte >= '\a' && byte <= '\r') {
+            escaped[1] = letters[byte - '\a'];
+        } else if (byte < 0x20 || byte > 0x7e) {
+            for (std::size_t i = 1; i < 4; ++i) { // three octal digits
+                escaped[i] = static_cast<char>('0' + ((byte >> (9 - 3 * i)) & 7));
             }
+            size = 4;
+        } else if (c != '\'' && c != '\\') {
+            escaped[0] = c;
+            size = 1;
         }
         out << std::string_view(escaped.data(), size);
     }
@@ -156,30 +122,20 @@ template <typename Sink> constexpr void quote(std::string_view text, Sink& out) 
 // Writes to `out` the refusal of `a`, as the message a GNU program gives
 // after "name: "; nothing when `a` refuses nothing.
 template <typename Sink> constexpr void describe(const arguments& a, Sink& out) {
-    switch (a.say) {
-    case arguments_say::go_on:
-    case arguments_say::help:
-    case arguments_say::version:
-        break;
-    case arguments_say::unrecognized:
-        out << "unrecognized option '" << a.subject << "'";
-        break;
-    case arguments_say::invalid:
-        out << "invalid option -- '" << a.subject << "'";
-        break;
-    case arguments_say::ambiguous:
+    using enum arguments_say;
+    if (a.say == unrecognized || a.say == invalid) {
+        out << (a.say == invalid ? "invalid option -- '" : "unrecognized option '") << a.subject
+            << "'";
+    } else if (a.say == with_value) {
+        out << "option '" << a.subject << "' doesn't allow an argument";
+    } else if (a.say == ambiguous) {
         out << "option '" << a.subject << "' is ambiguous; possibilities:";
         for (const std::string_view name : detail::option_names) {
             out << " '" << name << "'";
         }
-        break;
-    case arguments_say::with_value:
-        out << "option '" << a.subject << "' doesn't allow an argument";
-        break;
-    case arguments_say::operand:
+    } else if (a.say == operand) {
         out << "extra operand ";
         quote(a.subject, out);
-        break;
     }
 }
 
