@@ -49,6 +49,11 @@ struct test_case {
     std::map<std::string, expectation> expected; // by "program" or "program@platform"
 };
 
+struct table {
+    std::vector<test_case> cases;
+    std::map<std::string, std::string> texts; // by "NAME" or "NAME@platform"
+};
+
 struct table_error : std::runtime_error {
     table_error(int line, const std::string& what)
         : std::runtime_error("line " + std::to_string(line) + ": " + what) {}
@@ -140,8 +145,9 @@ bool at_end(std::istringstream& in) {
     return in.eof();
 }
 
-std::vector<test_case> parse(std::istream& file) {
-    std::vector<test_case> cases;
+table parse(std::istream& file) {
+    table t;
+    std::vector<test_case>& cases = t.cases;
     std::string text;
     for (int line = 1; std::getline(file, text); ++line) {
         std::istringstream in(text);
@@ -155,6 +161,18 @@ std::vector<test_case> parse(std::istream& file) {
             c.name = word;
             c.line = line;
             cases.push_back(std::move(c));
+            continue;
+        }
+        if (word == "text" || word.starts_with("text@")) {
+            std::string name;
+            if (!(in >> name)) {
+                throw table_error(line, "expected a name after \"text\"");
+            }
+            const std::size_t at = word.find('@');
+            t.texts[at == std::string::npos ? name : name + word.substr(at)] = value(in, line);
+            if (!at_end(in)) {
+                throw table_error(line, "unexpected text at the end");
+            }
             continue;
         }
         if (cases.empty()) {
@@ -210,7 +228,7 @@ std::vector<test_case> parse(std::istream& file) {
             throw table_error(line, "unexpected text at the end");
         }
     }
-    return cases;
+    return t;
 }
 
 // `s` escaped and in quotes; a long one only its start and its length.
@@ -230,15 +248,29 @@ void replace(std::string& text, const std::string& name, const std::string& valu
 }
 
 // The expectation of `c` for `program` on `platform`: a row of the program's
-// own before one for all three, a row for the platform before a general one.
+// own before one for all three, a row for the platform before a general one;
+// each {NAME} of `texts` in it replaced by the platform's text of that name,
+// or else by the general one.
 std::optional<expectation> expected(const test_case& c, const std::string& program,
-                                    const std::string& platform) {
+                                    const std::string& platform,
+                                    const std::map<std::string, std::string>& texts) {
     const std::string at_platform = "@" + platform;
     for (const std::string& key :
          {program + at_platform, "all" + at_platform, program, std::string("all")}) {
         if (const auto found = c.expected.find(key); found != c.expected.end()) {
             expectation e = found->second;
             for (std::string* text : {&e.out, &e.err}) {
+                // A text may name another: replaced until none is left.
+                for (std::string before; before != *text;) {
+                    before = *text;
+                    for (const auto& [key, value] : texts) {
+                        const std::string name = key.substr(0, key.find('@'));
+                        if (key == name + at_platform ||
+                            (key == name && !texts.contains(name + at_platform))) {
+                            replace(*text, "{" + name + "}", value);
+                        }
+                    }
+                }
                 replace(*text, "{program}", program);
                 replace(*text, "{version}", PLOM_VERSION);
             }
@@ -353,13 +385,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> command(argv + 4, argv + argc);
     const bool list = command == std::vector<std::string>{"--list"};
 
-    std::vector<test_case> cases;
+    table t;
     try {
         std::ifstream file(argv[1]);
         if (!file) {
             throw std::runtime_error("cannot be opened");
         }
-        cases = parse(file);
+        t = parse(file);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
         return 2;
@@ -368,8 +400,8 @@ int main(int argc, char** argv) {
     const std::vector<std::vector<std::string>> no_arguments{{}};
     int runs = 0;
     int failed = 0;
-    for (const test_case& c : cases) {
-        const std::optional<expectation> e = expected(c, program, platform);
+    for (const test_case& c : t.cases) {
+        const std::optional<expectation> e = expected(c, program, platform, t.texts);
         if (!e || c.inputs.empty() || (c.in == test::stream::file) != c.rest.has_value()) {
             std::fprintf(stderr,
                          "%s:%d: case \"%s\" has no input, nothing for %s, or a file without "
@@ -392,6 +424,6 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::printf("%s on %s: %zu cases, %d runs, %d failed\n", program.c_str(), platform.c_str(),
-                cases.size(), runs, failed);
+                t.cases.size(), runs, failed);
     return failed == 0 ? 0 : 1;
 }
