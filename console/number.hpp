@@ -9,9 +9,9 @@
 //
 // The reading takes the bytes up to the end of the number's line: its line
 // feed, the end of the input or the Ctrl-Z that ends it. A line refused as no
-// whole number may be left at the first byte that does not fit, the last one
-// taken; the caller chooses whether the rest of that line is taken as well.
-// The rest of the input is never read.
+// whole number is left at the first byte that does not fit, the last one
+// taken, and the reading says so; use_up_line() then takes the rest of that
+// line, for a caller that wants it gone. The rest of the input is never read.
 //
 // A reading is refused when there is no such number (not_whole), when the
 // number is below zero (negative; "-0" is 0) or when it is above 2147483647
@@ -31,6 +31,7 @@ enum class refusal : std::uint8_t { none, not_whole, negative, too_large };
 struct reading {
     std::int32_t value = 0; // 0..2147483647 when not refused, else 0
     refusal refused = refusal::none;
+    bool line_left = false; // refused before the end of its line: the rest is unread
 };
 
 // The message that explains a refusal; empty for refusal::none.
@@ -57,8 +58,8 @@ concept byte_source = requires(S& s) {
 
 // A source that can also skip: skip_past(a, b) takes the bytes up to and
 // including the first that is `a` or `b`, or up to the end of the input, as
-// next() would one at a time, and returns that byte, or -1 at the end. The
-// rest of a refused line is taken so when the source can.
+// next() would one at a time, and returns that byte, or -1 at the end.
+// use_up_line() takes the rest of a refused line so when the source can.
 template <typename S>
 concept skipping_source = byte_source<S> && requires(S& s, unsigned char a, unsigned char b) {
     { s.skip_past(a, b) } -> std::same_as<int>;
@@ -111,24 +112,15 @@ private:
     S& bytes_;
 };
 
-// Refuses a line as no whole number at `c`, the last byte taken from `in`.
-// When `c` did not end the line and `use_up_line()` says so, takes the rest
-// of the line first.
-template <byte_source S, std::predicate U>
-constexpr reading not_whole(text<S>& in, int c, U& use_up_line) {
-    if (c != '\n' && c != -1 && use_up_line()) {
-        in.skip_line();
-    }
-    return {.value = 0, .refused = refusal::not_whole};
+// Refuses a line as no whole number at `c`, the last byte taken.
+constexpr reading not_whole(int c) noexcept {
+    return {.value = 0, .refused = refusal::not_whole, .line_left = c != '\n' && c != -1};
 }
 
 } // namespace detail
 
-// Reads n from `bytes` by the rules at the top of this file. After a refusal
-// as no whole number before the end of its line, `use_up_line()` is called
-// once: true takes the rest of the line, false leaves it unread.
-template <byte_source S, std::predicate U>
-[[nodiscard]] constexpr reading read_number(S& bytes, U use_up_line) {
+// Reads n from `bytes` by the rules at the top of this file.
+template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
     constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
     detail::text<S> in(bytes);
 
@@ -168,11 +160,11 @@ template <byte_source S, std::predicate U>
         }
     }
     if (!digits) {
-        return detail::not_whole(in, c, use_up_line);
+        return detail::not_whole(c);
     }
     while (c != '\n' && c != -1) {
         if (!detail::is_space(c)) {
-            return detail::not_whole(in, c, use_up_line);
+            return detail::not_whole(c);
         }
         c = in.next();
     }
@@ -185,9 +177,11 @@ template <byte_source S, std::predicate U>
     return {.value = value, .refused = refusal::none};
 }
 
-// Reads n from `bytes`, leaving the rest of a refused line unread.
-template <byte_source S> [[nodiscard]] constexpr reading read_number(S& bytes) {
-    return read_number(bytes, [] { return false; });
+// Takes from `bytes` the rest of the line that a reading left (line_left):
+// up to and including its line feed, or up to the end of the input or the
+// Ctrl-Z that ends it first.
+template <byte_source S> constexpr void use_up_line(S& bytes) {
+    detail::text<S>(bytes).skip_line();
 }
 
 } // namespace plom

@@ -18,10 +18,7 @@ namespace {
 // The reading as the programs make it, of an input whose refused line is left
 // or used up; `consumed` is how many bytes it took.
 plom::reading read(std::string_view bytes, bool use_up, std::size_t& consumed) {
-    test::memory_source in(bytes);
-    const plom::reading r = plom::read_number(in, [use_up] { return use_up; });
-    consumed = in.consumed();
-    return r;
+    return test::read_as_a_program(bytes, use_up, consumed);
 }
 
 plom::reading read(std::string_view bytes) {

@@ -1,9 +1,12 @@
 // Bytes from memory as a byte source for read_number(), for the tests of the
-// reading that hold their input whole.
+// reading that hold their input whole, and the reading of them as a program
+// reads its input.
 #pragma once
 
 #include <cstddef>
 #include <string_view>
+
+#include "console/number.hpp"
 
 namespace test {
 
@@ -23,5 +26,18 @@ private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };
+
+// Reads n from `bytes` as a program does, then, when `use_up` says so, takes
+// the rest of a refused line as a program does from a file; `consumed` is how
+// many bytes were taken in all.
+inline plom::reading read_as_a_program(std::string_view bytes, bool use_up, std::size_t& consumed) {
+    memory_source in(bytes);
+    const plom::reading r = plom::read_number(in);
+    if (use_up && r.line_left) {
+        plom::use_up_line(in);
+    }
+    consumed = in.consumed();
+    return r;
+}
 
 } // namespace test

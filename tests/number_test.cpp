@@ -130,14 +130,10 @@ TEST(ReadNumber, StopsAtTheEndOfTheLineOrAtTheFirstBadByte) {
     };
     for (const row& r : rows) {
         for (const bool use_up : {false, true}) {
-            test::memory_source in(r.input);
-            int asked = 0;
-            (void)plom::read_number(in, [&] {
-                ++asked;
-                return use_up;
-            });
-            EXPECT_EQ(in.consumed(), use_up ? r.used_up : r.left) << '"' << r.input << '"';
-            EXPECT_EQ(asked, r.left == r.used_up ? 0 : 1) << '"' << r.input << '"';
+            std::size_t consumed = 0;
+            const plom::reading got = test::read_as_a_program(r.input, use_up, consumed);
+            EXPECT_EQ(consumed, use_up ? r.used_up : r.left) << '"' << r.input << '"';
+            EXPECT_EQ(got.line_left, r.left != r.used_up) << '"' << r.input << '"';
         }
     }
 }

@@ -58,11 +58,11 @@ void check(const std::string& input, results& t) {
     const second_reader::result expected = second_reader::read(input);
     bool agreed = true;
     for (const bool use_up : {false, true}) {
-        test::memory_source in(input);
-        const plom::reading got = plom::read_number(in, [use_up] { return use_up; });
+        std::size_t consumed = 0;
+        const plom::reading got = test::read_as_a_program(input, use_up, consumed);
         const std::size_t want = use_up ? expected.used_up : expected.left;
         if (got.value == expected.reading.value && got.refused == expected.reading.refused &&
-            in.consumed() == want) {
+            consumed == want) {
             continue;
         }
         agreed = false;
@@ -70,7 +70,7 @@ void check(const std::string& input, results& t) {
             std::printf("\"%s\", refused line %s: read %d (%s) taking %zu bytes, expected %d "
                         "(%s) taking %zu\n",
                         test::escaped(input).c_str(), use_up ? "used up" : "left", got.value,
-                        name(got.refused), in.consumed(), expected.reading.value,
+                        name(got.refused), consumed, expected.reading.value,
                         name(expected.reading.refused), want);
         }
     }
