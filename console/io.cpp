@@ -94,14 +94,18 @@ bool input::fill(char* buf, std::size_t size) noexcept {
 }
 
 text& text::operator<<(std::string_view s) noexcept {
-    while (!s.empty()) {
+    // By pointer and count: string_view's own steps would check their bounds
+    // where the C++ library asserts, and bring that library in.
+    const char* from = s.data();
+    for (std::size_t left = s.size(); left > 0;) {
         if (len_ == sizeof buf_) {
             (void)end();
         }
-        const std::size_t n = s.size() < sizeof buf_ - len_ ? s.size() : sizeof buf_ - len_;
-        std::memcpy(buf_ + len_, s.data(), n);
+        const std::size_t n = left < sizeof buf_ - len_ ? left : sizeof buf_ - len_;
+        std::memcpy(buf_ + len_, from, n);
         len_ += n;
-        s.remove_prefix(n);
+        from += n;
+        left -= n;
     }
     return *this;
 }
