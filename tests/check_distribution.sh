@@ -74,9 +74,9 @@ fi
 mkdir "$scratch/home"
 export HOME=$scratch/home
 
-# The programs, as their entry points in programs/ name them, and the manual
-# page, of which the other programs' pages are links.
-mapfile -t programs < <(cd "$source_dir/programs" && ls -- *.cpp | sed 's/\.cpp$//')
+# The programs, as the table of programs/programs.hpp names them, and the
+# manual page, of which the other programs' pages are links.
+mapfile -t programs < <(sed -n 's/^ *\.name = "\([a-z0-9]*\)",$/\1/p' "$source_dir/programs/programs.hpp")
 page=$(cd "$source_dir/man" && ls -- *.1.in)
 page=${page%.in}
 

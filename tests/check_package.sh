@@ -53,23 +53,20 @@ deb)
     dpkg-deb -c "$package" |
         awk '{ printf "%s %s", substr($1, 1, 1), $6; if ($7 == "->") printf " -> %s", $8; print "" }' \
             >"$scratch/contents"
-    cat >"$scratch/expected" <<'LIST'
-d ./usr/
-d ./usr/bin/
-- ./usr/bin/plomit
-- ./usr/bin/plomsen
-- ./usr/bin/plomvar
-d ./usr/share/
-d ./usr/share/doc/
-d ./usr/share/doc/plom/
-- ./usr/share/doc/plom/changelog.gz
-- ./usr/share/doc/plom/copyright
-d ./usr/share/man/
-d ./usr/share/man/man1/
-- ./usr/share/man/man1/plomit.1.gz
-l ./usr/share/man/man1/plomsen.1.gz -> plomit.1.gz
-l ./usr/share/man/man1/plomvar.1.gz -> plomit.1.gz
-LIST
+    {
+        printf 'd ./usr/%s\n' '' bin/ share/ share/doc/ share/doc/plom/ share/man/ share/man/man1/
+        echo "- ./usr/share/doc/plom/changelog.gz"
+        echo "- ./usr/share/doc/plom/copyright"
+        for program in $programs; do
+            echo "- ./usr/bin/$program"
+            if [ "$program" = plomit ]; then
+                echo "- ./usr/share/man/man1/plomit.1.gz"
+            else
+                echo "l ./usr/share/man/man1/$program.1.gz -> plomit.1.gz"
+            fi
+        done
+    } | LC_ALL=C sort >"$scratch/expected"
+    LC_ALL=C sort -o "$scratch/contents" "$scratch/contents"
     diff -u "$scratch/expected" "$scratch/contents" || fail "not the expected contents"
     [ "$(dpkg-deb -f "$package" Architecture)" = "$deb_arch" ] || fail "Architecture is not $deb_arch"
     lintian --fail-on error,warning "$package" || fail "lintian finds fault with it"
