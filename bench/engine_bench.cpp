@@ -6,7 +6,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/tally.hpp"
-#include "tests/reference.hpp"
+#include "tests/unit/reference.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // without a range of its own (a distribution's) can still be given a shorter
 // run at test time.
 //
-// The references are those of reference.hpp. Both digit references are
+// The references are those of tests/unit/reference.hpp. Both digit references are
 // running products, so the range is cut into blocks: a first pass
 // finds each block's own product, a second checks every block from the
 // product of all the blocks before it. Workers take blocks as they come:
@@ -27,7 +27,7 @@
 #include "engine/engine.hpp"
 #include "engine/tally.hpp"
 #include "parallel.hpp"
-#include "reference.hpp"
+#include "tests/unit/reference.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Checks the reading of n on every input of up to LENGTH bytes (default 6)
 // over the bytes that matter to it, against the second reader of
-// second_reader.hpp: the value, the refusal, and how many bytes it takes, a
+// tests/fuzz/second_reader.hpp: the value, the refusal, and how many bytes it takes, a
 // refused line left (as from a pipe or a device) or used up (as from a
 // file). Prints how many inputs it checked and how many disagreed; exits 1 on
 // any disagreement.
@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "console/number.hpp"
-#include "escaped.hpp"
-#include "memory_source.hpp"
 #include "parallel.hpp"
-#include "second_reader.hpp"
+#include "tests/cases/escaped.hpp"
+#include "tests/fuzz/second_reader.hpp"
+#include "tests/unit/memory_source.hpp"
 
 namespace {
 

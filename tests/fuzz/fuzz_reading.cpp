@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "console/number.hpp"
-#include "memory_source.hpp"
 #include "second_reader.hpp"
+#include "tests/unit/memory_source.hpp"
 
 namespace {
 

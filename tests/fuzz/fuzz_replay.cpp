@@ -3,7 +3,7 @@
 //
 // A failed check aborts, and a sanitizer ends the process on what it finds;
 // either way the input is shown first, with its file, escaped as in the table
-// of cases (tests/cases.txt), so that it can be read and made a case.
+// of cases (tests/cases/cases.txt), so that it can be read and made a case.
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "escaped.hpp"
+#include "tests/cases/escaped.hpp"
 
 #ifdef PLOM_SANITIZED
 #include <sanitizer/common_interface_defs.h>

@@ -9,10 +9,10 @@
 #   no-tests  the same with -DBUILD_TESTING=OFF, GoogleTest and the benchmark
 #             library kept from being found
 #   debian    Debian's own tools, dh with its cmake build system, with the
-#             debian/ folder of tests/debian (a test fixture, not packaging of
+#             debian/ folder of tests/package/debian (a test fixture, not packaging of
 #             the project); lintian finds nothing
 #
-#   tests/check_distribution.sh SOURCE_DIR [STEP...]
+#   tests/package/check_distribution.sh SOURCE_DIR [STEP...]
 #
 # SOURCE_DIR is the unpacked release, plom-VERSION/ (a git archive of the
 # commit, as dist/plom-VERSION.tar.gz holds it); every step runs when none is
@@ -237,7 +237,7 @@ step_debian() {
     mkdir -p "$top"
     deb=$top/$name
     cp -a "$source_dir" "$deb"
-    cp -r "$source_dir/tests/debian" "$deb/debian"
+    cp -r "$source_dir/tests/package/debian" "$deb/debian"
     cp "$source_dir/packaging/copyright" "$deb/debian/copyright"
     cat >"$deb/debian/changelog" <<EOF
 plom ($version) unstable; urgency=medium

@@ -4,7 +4,7 @@
 // (the DevTools protocol and WebDriver BiDi), WebKitGTK through its
 // WebKitWebDriver and selenium-webdriver, under xvfb-run, as it needs a
 // display. MODULES is the node_modules folder that holds those packages and
-// axe-core (tests/page/package-lock.json).
+// axe-core (tests/package/page/package-lock.json).
 //
 //   node check_page.js PAGE RUNNER TABLE OUT_DIR MODULES [ENGINE...]
 //
@@ -34,7 +34,7 @@ const [page, runner, table, outDir, modules, ...chosen] = process.argv.slice(2);
 const pageUrl = url.pathToFileURL(path.resolve(page)).href;
 if (!modules || !fs.existsSync(path.join(modules, 'puppeteer-core'))) {
   console.log('check_page.js: no puppeteer-core in the node_modules folder ' +
-              `${JSON.stringify(modules)} (tests/page/package-lock.json, installed with npm ci)`);
+              `${JSON.stringify(modules)} (tests/package/page/package-lock.json, installed with npm ci)`);
   process.exit(1);
 }
 const need = (name) => require(path.join(path.resolve(modules), name));

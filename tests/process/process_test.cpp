@@ -4,7 +4,7 @@
 // one file read by several processes, a directory, devices and streams that
 // never end, long streams, peak memory, and calls of the C library made to
 // fail.
-// The cases that hold on every platform are in cases.txt.
+// The cases that hold on every platform are in tests/cases/cases.txt.
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
