@@ -18,11 +18,14 @@ plom_dpkg(triplet dpkg-architecture -a ${PLOM_DEB_ARCH} -qDEB_HOST_GNU_TYPE)
 plom_dpkg(cpu dpkg-architecture -a ${PLOM_DEB_ARCH} -qDEB_HOST_GNU_CPU)
 plom_dpkg(build_arch dpkg-architecture -qDEB_BUILD_ARCH)
 
+# The platform's facts that differ from a native build's (tests/CMakeLists.txt).
+if(NOT PLOM_DEB_ARCH STREQUAL build_arch OR musl)
+  set(CMAKE_C_COMPILER ${triplet}-gcc)
+  set(CMAKE_CXX_COMPILER ${triplet}-g++)
+endif()
 if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   set(CMAKE_SYSTEM_NAME Linux)
   set(CMAKE_SYSTEM_PROCESSOR ${cpu})
-  set(CMAKE_C_COMPILER ${triplet}-gcc)
-  set(CMAKE_CXX_COMPILER ${triplet}-g++)
   # qemu names some processors its own way. The cross loader would read this machine's
   # /etc/ld.so.cache, which may name another glibc's library of the same processor (32-bit x86: then
   # fork and threads hang); the path comes first.
@@ -33,6 +36,10 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   if(PLOM_QEMU_CPU)
     list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${PLOM_QEMU_CPU})
   endif()
+  # GoogleTest built for the processor, and fewer inputs checked under the emulator.
+  set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
+  set(PLOM_EXHAUSTIVE_RANGE "0;16777215" CACHE STRING "")
+  set(PLOM_SHORT_INPUTS 5 CACHE STRING "")
 endif()
 
 if(NOT musl)
@@ -46,39 +53,34 @@ if(NOT musl)
   set(CMAKE_C_FLAGS_INIT "${CPPFLAGS} ${CFLAGS}")
   set(CMAKE_CXX_FLAGS_INIT "${CPPFLAGS} ${CXXFLAGS} -D_GLIBCXX_ASSERTIONS")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "${LDFLAGS}")
-  return()
-endif()
-
-# The programs' C++ is compiled with the compiler's own C++ headers over musl's C headers, in that
-# order, and nothing else. Those headers only declare templates and inline functions here; the link
-# is made by the C driver with musl's driver settings (musl-gcc.specs), which add no C++ runtime, so
-# a program that needs one of its symbols fails to link.
-set(PLOM_STATIC ON)
-string(REPLACE "-gnu" "-musl" PLOM_MUSL_TRIPLET ${triplet})
-
-# Called once by the project with its console library and its programs.
-function(plom_toolchain_programs console)
-  set(musl_lib /usr/lib/${PLOM_MUSL_TRIPLET})
-  if(NOT EXISTS ${musl_lib}/musl-gcc.specs OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    message(FATAL_ERROR "a musl build needs GCC and ${musl_lib}/musl-gcc.specs (Debian: musl-dev)")
+else()
+  # The programs static against musl, with their faults through a seam and no shared library.
+  # Their C++ is compiled with the compiler's own C++ headers over musl's C headers, in that order,
+  # and nothing else. Those headers only declare templates and inline functions here; the link is
+  # made by the C driver with musl's driver settings (musl-gcc.specs), which add no C++ runtime, so
+  # a program that needs one of its symbols fails to link. The tests stay on glibc.
+  set(PLOM_STATIC ON)
+  set(PLOM_FAULTS seam CACHE STRING "")
+  set(PLOM_LIBRARY_CHECK static CACHE STRING "")
+  string(REPLACE "-gnu" "-musl" musl_triplet ${triplet})
+  set(musl_lib /usr/lib/${musl_triplet})
+  if(NOT EXISTS ${musl_lib}/musl-gcc.specs)
+    message(FATAL_ERROR "a musl build needs ${musl_lib}/musl-gcc.specs (Debian: musl-dev)")
   endif()
   # Of the compiler's search list, the folders of the C++ library and the compiler's own.
-  set(cxx_dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  list(FILTER cxx_dirs INCLUDE REGEX "/c\\+\\+/")
-  set(gcc_dirs ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
-  list(FILTER gcc_dirs INCLUDE REGEX "/gcc(-cross)?/[^/]+/[^/]+/include$")
-  set(compile -nostdinc)
-  foreach(dir IN ITEMS ${cxx_dirs} /usr/include/${PLOM_MUSL_TRIPLET} ${gcc_dirs})
-    list(APPEND compile "SHELL:-isystem ${dir}")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -xc++ -E -v /dev/null OUTPUT_QUIET ERROR_VARIABLE search
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "\n [^\n]*/c\\+\\+/[^\n]*" cxx_dirs "${search}")
+  string(REGEX MATCHALL "\n [^\n]*/gcc(-cross)?/[^/\n]+/[^/\n]+/include\n" gcc_dirs "${search}")
+  set(PLOM_PROGRAM_COMPILE_OPTIONS -nostdinc)
+  foreach(dir IN LISTS cxx_dirs ITEMS /usr/include/${musl_triplet} ${gcc_dirs})
+    string(STRIP "${dir}" dir)
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND PLOM_PROGRAM_COMPILE_OPTIONS "SHELL:-isystem ${dir}")
   endforeach()
   # The C++ library's configuration asks which glibc it is on; musl is none.
-  list(APPEND compile "-D__GLIBC_PREREQ(major,minor)=0")
-  target_compile_options(${console} PUBLIC ${compile})
+  list(APPEND PLOM_PROGRAM_COMPILE_OPTIONS "-D__GLIBC_PREREQ(major,minor)=0")
   # Code and read-only data in one segment: two mappings fewer at start-up.
-  target_link_options(${console} INTERFACE -specs=${musl_lib}/musl-gcc.specs -Wl,-z,noseparate-code
-                      -Wl,--gc-sections)
-  set_target_properties(${ARGN} PROPERTIES LINKER_LANGUAGE C)
-  # C++ programs linked by the C driver get no C++ libraries.
-  set(CMAKE_CXX_IMPLICIT_LINK_LIBRARIES "" PARENT_SCOPE)
-  set(CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "" PARENT_SCOPE)
-endfunction()
+  set(PLOM_PROGRAM_LINK_OPTIONS -specs=${musl_lib}/musl-gcc.specs -Wl,-z,noseparate-code -Wl,--gc-sections)
+  set(PLOM_PROGRAM_LINKER_LANGUAGE C)
+endif()
