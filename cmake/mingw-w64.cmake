@@ -21,8 +21,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 # Wine with a prefix of the build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine")
 
-# GoogleTest built for Windows; no faults of the C library's calls; the DLLs a program loads checked;
-# fewer inputs checked under Wine.
+# GoogleTest built for Windows; no faults of the C library's calls; the DLLs a program loads
+# checked; fewer inputs checked under Wine.
 set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
 set(PLOM_FAULTS "" CACHE STRING "")
 set(PLOM_LIBRARY_CHECK pe CACHE STRING "")
