@@ -32,7 +32,8 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   string(REGEX REPLACE "^i.86$" i386 qemu ${cpu})
   string(REPLACE powerpc ppc qemu ${qemu})
   # PLOM_QEMU_CPU, when set, is the processor qemu emulates: the oldest the build is for.
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu} -L /usr/${triplet} -E LD_LIBRARY_PATH=/usr/${triplet}/lib)
+  find_program(PLOM_QEMU qemu-${qemu} REQUIRED NO_CMAKE_FIND_ROOT_PATH) # Debian: qemu-user
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PLOM_QEMU} -L /usr/${triplet} -E LD_LIBRARY_PATH=/usr/${triplet}/lib)
   if(PLOM_QEMU_CPU)
     list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${PLOM_QEMU_CPU})
   endif()

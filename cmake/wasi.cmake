@@ -1,7 +1,8 @@
 # WebAssembly for WASI (wasm32-wasi): Debian's clang-14 and lld-14 over wasi-libc, with the
 # WebAssembly builds of compiler-rt and libc++ (libclang-rt-14-dev-wasm32, libc++-14-dev-wasm32,
-# libc++abi-14-dev-wasm32). The programs and tests run under node's WASI (nodejs 20), through
-# web/node-run.js. The programs are NAME.wasm (cmake/Platform/WASI.cmake).
+# libc++abi-14-dev-wasm32), archived by llvm-14's llvm-ar-14 (binutils' ar cannot index WebAssembly
+# objects). The programs and tests run under node's WASI, through web/node-run.js, with the node of
+# cmake/node.cmake. The programs are NAME.wasm (cmake/Platform/WASI.cmake).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
@@ -10,6 +11,8 @@ set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+find_program(CMAKE_AR llvm-ar-14 REQUIRED)
+find_program(CMAKE_RANLIB llvm-ranlib-14 REQUIRED)
 # Its C++ library has no exceptions: code that would throw does not link. There GoogleTest, built
 # here, has no threads, and no capture of a stream, which needs dup(); it asks for exceptions, and
 # is given none.
@@ -24,4 +27,5 @@ set(PLOM_LIBRARY_CHECK wasm CACHE STRING "")
 set(PLOM_EXHAUSTIVE_RANGE "0;16777215" CACHE STRING "")
 set(PLOM_SHORT_INPUTS 5 CACHE STRING "")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR node ${CMAKE_CURRENT_LIST_DIR}/../web/node-run.js)
+include(${CMAKE_CURRENT_LIST_DIR}/node.cmake)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PLOM_NODE} ${CMAKE_CURRENT_LIST_DIR}/../web/node-run.js)

@@ -8,7 +8,9 @@
 # DIR is the build's packages/ folder, which holds one package of the kind;
 # DEB_ARCH, followed by a "-" so that an empty one stays an argument, is the
 # Debian architecture of a .deb. The npm package is installed, as its users
-# install it, into a temporary prefix: offline, with a cache of its own.
+# install it, into a temporary prefix: offline, with a cache of its own, by
+# the npm and node first on PATH (the wasi build's tests put the project's
+# first: cmake/node.cmake).
 set -eu
 kind=$1 dir=$2 programs=$3 deb_arch=${4%-} table=$5 runner=$6
 shift 6
