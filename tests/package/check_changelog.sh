@@ -4,16 +4,15 @@
 # below, exactly when DIST holds a file of it. A file of no kind below fails too: its kind, and
 # the words the entry calls it by, belong in the table.
 #
-#   tests/package/check_changelog.sh DIST
+#   tests/package/check_changelog.sh DIST VERSION
 set -eu
-dist=$1
+dist=$1 version=$2
 here=$(dirname "$0")
-version=$(sed -n 's/^project(plom VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")
 # The entry, its lines joined by single spaces.
 entry=$(awk -v heading="## $version " '
     index($0, heading) == 1 { entry = 1; next }
     entry && /^## / { exit }
-    entry { printf "%s ", $0 }' "$here/../CHANGELOG.md" | tr -s ' ')
+    entry { printf "%s ", $0 }' "$here/../../CHANGELOG.md" | tr -s ' ')
 if [ -z "$entry" ]; then
     echo "CHANGELOG.md has no entry for $version" >&2
     exit 1
