@@ -1,15 +1,14 @@
-# Makes a package's changelog from the project's changelog, in Debian's form or, with -DFORMAT=rpm,
-# as an RPM's %changelog:
+# Makes a package's changelog from the project's, in Debian's form or, with -DFORMAT=rpm, as an
+# RPM's %changelog:
 #
 #   cmake -DCHANGELOG=CHANGELOG.md -DOUT=changelog -DVERSION=1.0.0
 #         "-DMAINTAINER=Name <address>" [-DFORMAT=rpm] -P changelog.cmake
 #
-# CHANGELOG.md holds one entry per version, newest first, each a heading "## VERSION (YYYY-MM-DD)"
-# and a list of items "- ...", an item's further lines indented by two spaces. An entry headed
-# "## Unreleased" is left out: it is not in any package yet. The newest entry left must be VERSION's,
-# the version being built. Each entry becomes one of Debian's, of that version and date, with the
-# items as "  * ", or one of RPM's ("* Www Mmm DD YYYY MAINTAINER - VERSION-1", the items as "- ");
-# the backquotes of code are dropped.
+# CHANGELOG.md: an entry per version, newest first, each a heading "## VERSION (YYYY-MM-DD)" and items
+# "- ...", an item's further lines indented by two spaces. "## Unreleased" is left out (in no package
+# yet); the newest entry left must be VERSION's, the version built. Each becomes one of Debian's, the
+# items as "  * ", or of RPM's, "* Www Mmm DD YYYY MAINTAINER - VERSION-1" and the items as "- ". The
+# backquotes of code are dropped.
 cmake_minimum_required(VERSION 3.25)
 set(days Sun Mon Tue Wed Thu Fri Sat)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
@@ -41,15 +40,12 @@ while(rest MATCHES "\n## ([^\n]+)(.*)")
   if(out STREQUAL "" AND NOT version STREQUAL VERSION)
     message(FATAL_ERROR "${CHANGELOG}: the newest entry is ${version}'s, not ${VERSION}'s, the version being built")
   endif()
-  # The day of the week (Sakamoto's method), the month's name.
+  # The day of the week (Sakamoto's method: January and February count in the year before).
   list(GET offsets ${m} offset)
-  if(m LESS 2)
-    math(EXPR y "${y} - 1")
-  endif()
-  math(EXPR w "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + 1${dd} - 100) % 7")
+  math(EXPR yw "${y} - 1 + (${m} + 10) / 12")
+  math(EXPR w "(${yw} + ${yw} / 4 - ${yw} / 100 + ${yw} / 400 + ${offset} + 1${dd} - 100) % 7")
   list(GET days ${w} day)
   list(GET months ${m} month)
-  set(y ${CMAKE_MATCH_2})
 
   string(STRIP "${body}" body)
   if("\n${body}" MATCHES "\n([^- ]|-[^ ]| [^ ])")
