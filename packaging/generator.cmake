@@ -1,7 +1,6 @@
-# Read by cpack for each of its generators: the components that generator packs, and for a Debian
-# package its Depends: the C library at the newest version of its symbols that the programs use, in
-# the form Debian's own packages write it. (dpkg-shlibdeps would name the cross C library's package
-# for a program of another architecture.)
+# Read by cpack for each generator: the components it packs, and a Debian package's Depends: the C
+# library at the newest version of its symbols the programs use, as Debian's packages write it
+# (dpkg-shlibdeps would name the cross C library's package for another architecture's program).
 if(CPACK_GENERATOR STREQUAL "RPM") # rpm.cmake
   set(CPACK_COMPONENTS_ALL ${CPACK_RPM_COMPONENTS})
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

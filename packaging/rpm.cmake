@@ -1,15 +1,10 @@
-# The RPM, for Fedora, openSUSE, RHEL and the other distributions of RPM packages: the programs of
-# this build in /usr/bin and the manual pages, plom-<version>-1.<processor>.rpm. Included by
-# packaging/CMakeLists.txt when PLOM_PACKAGE names rpm, for a build of static programs (a -musl
-# one), which need nothing of the system they are installed on: the package requires nothing beyond
-# rpm's own features.
+# The RPM, for Fedora, openSUSE, RHEL and the other RPM distributions: this build's programs in
+# /usr/bin and the manual pages, plom-VERSION-1.PROCESSOR.rpm. Made of static programs (a -musl
+# build), which need nothing of the system: it requires nothing beyond rpm's own features. The same
+# source gives the same bytes: its times, the files' and the build's, are SOURCE_DATE_EPOCH
+# (packaging/release sets it; else the newest %changelog entry's), and no build host's name.
 #
-# The same source gives the same bytes: the times in it, the files' and the build's, are
-# SOURCE_DATE_EPOCH (packaging/release sets it; without it, that of the newest %changelog entry),
-# and the name of the machine that builds is not in it.
-
-# The processors this makes RPMs for, whose names RPM's and Debian's GNU CPU names
-# (cmake/linux.cmake) spell alike.
+# The processors whose names RPM and Debian's GNU CPU names (cmake/linux.cmake) spell alike:
 if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|aarch64)$")
   message(FATAL_ERROR "an RPM for ${CMAKE_SYSTEM_PROCESSOR}: RPM's name for that processor is not known here")
 endif()
