@@ -3,7 +3,7 @@
 # The tools folder is the environment's PLOM_TOOLS when set (relative: to the source), else
 # build/tools of the source.
 #
-#   PLOM_NODE, PLOM_NPM  node and npm (.ci/node/package-lock.json)
+#   PLOM_NODE, PLOM_NPM  node and npm (web/node/package-lock.json)
 #   PLOM_NODE_BIN        the folder that holds both, to put first on PATH where a command found there
 #                        runs node (npm itself, and the npm package's commands)
 #   PLOM_PAGE_MODULES    the node_modules folder of the page's test (tests/package/page/package-lock.json)
@@ -12,7 +12,7 @@ if(NOT PLOM_TOOLS)
   set(PLOM_TOOLS build/tools)
 endif()
 cmake_path(ABSOLUTE_PATH PLOM_TOOLS BASE_DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/.. NORMALIZE)
-set(PLOM_NODE_BIN ${PLOM_TOOLS}/.ci/node/node_modules/.bin)
+set(PLOM_NODE_BIN ${PLOM_TOOLS}/web/node/node_modules/.bin)
 set(PLOM_PAGE_MODULES ${PLOM_TOOLS}/tests/package/page/node_modules CACHE PATH
     "the npm packages of the page's test")
 foreach(tool node npm)
