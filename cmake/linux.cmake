@@ -23,8 +23,8 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   set(CMAKE_SYSTEM_NAME Linux)
   set(CMAKE_SYSTEM_PROCESSOR ${cpu})
   # qemu names some processors its own way. The cross loader would read this machine's
-  # /etc/ld.so.cache, which may name another glibc's library of the same processor (32-bit x86: then
-  # fork and threads hang); the path comes first. PLOM_QEMU_CPU: the oldest processor of the build.
+  # /etc/ld.so.cache, which may name another glibc's library of the same processor (32-bit x86:
+  # fork and threads hang), so the path comes first. PLOM_QEMU_CPU: the build's oldest processor.
   string(REGEX REPLACE "^i.86$" i386 qemu ${cpu})
   string(REPLACE powerpc ppc qemu ${qemu})
   find_program(PLOM_QEMU qemu-${qemu} REQUIRED NO_CMAKE_FIND_ROOT_PATH) # Debian: qemu-user
@@ -32,7 +32,7 @@ if(NOT PLOM_DEB_ARCH STREQUAL build_arch)
   if(PLOM_QEMU_CPU)
     list(APPEND CMAKE_CROSSCOMPILING_EMULATOR -cpu ${PLOM_QEMU_CPU})
   endif()
-  # GoogleTest built for the processor; the tests run under qemu, not debugged; fewer inputs checked.
+  # GoogleTest built for the processor; the tests under qemu, not debugged; fewer inputs checked.
   set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
   set(PLOM_TEST_OPTIONS -g0 CACHE STRING "")
   set(PLOM_EXHAUSTIVE_RANGE "0;16777215" CACHE STRING "")
@@ -51,10 +51,10 @@ if(NOT musl)
   set(CMAKE_EXE_LINKER_FLAGS_INIT "${LDFLAGS}")
 else()
   # The programs static against musl, their faults through a seam. Their C++ is compiled with the
-  # C++ library's and the compiler's own folders of its search list, over musl's C headers, in that
-  # order, and nothing else: there they only declare templates and inline functions, and ask which
-  # glibc they are on (none). The C driver links with musl's settings, which add no C++ runtime (a
-  # program that needs one fails to link), code and read-only data in one segment: two mappings less.
+  # C++ library's folders of the compiler's search list, musl's C headers and the compiler's own, in
+  # that order, and nothing else: there those only declare templates and inline functions, and ask
+  # which glibc they are on (none). The C driver links with musl's settings, adding no C++ runtime
+  # (a program needing it fails to link); code and read-only data in one segment: 2 mappings fewer.
   set(PLOM_STATIC ON)
   set(PLOM_FAULTS seam CACHE STRING "")
   set(PLOM_LIBRARY_CHECK static CACHE STRING "")
