@@ -21,10 +21,14 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 # Wine with a prefix of the build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine")
 
-# GoogleTest built for Windows; no faults of the C library's calls; the DLLs a program loads
-# checked; fewer inputs checked under Wine.
+# GoogleTest built for Windows; the tests run under Wine, not debugged, and the tests of the console
+# from this machine; a standard output that cannot be closed; the DLLs a program loads checked;
+# fewer inputs checked.
 set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
-set(PLOM_FAULTS "" CACHE STRING "")
+set(PLOM_TEST_OPTIONS -g0 CACHE STRING "")
+set(PLOM_THREAD_LIBRARIES Threads::Threads CACHE STRING "")
+set(PLOM_PROCESS_TESTS wine CACHE STRING "")
+set(PLOM_FAULTS unclosable CACHE STRING "")
 set(PLOM_LIBRARY_CHECK pe CACHE STRING "")
 set(PLOM_EXHAUSTIVE_RANGE "0;16777215" CACHE STRING "")
 set(PLOM_SHORT_INPUTS 5 CACHE STRING "")

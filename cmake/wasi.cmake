@@ -13,15 +13,20 @@ set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 find_program(CMAKE_AR llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB llvm-ranlib-14 REQUIRED)
-# Its C++ library has no exceptions: code that would throw does not link. There GoogleTest, built
-# here, has no threads, and no capture of a stream, which needs dup(); it asks for exceptions, and
-# is given none.
+# Its C++ library has no exceptions: code that would throw does not link. GoogleTest, built here,
+# has no threads there and no capture of a stream, which needs dup(); it asks for exceptions, and
+# is given none. The tests run under node, not debugged. There are no threads, no processes and,
+# for the fuzz corpus's replay, no folders (no std::filesystem, and node's WASI gives the program
+# none): the checks run serially, the process tests from this machine, without that replay. Faults
+# through a copy of plomit linked with a seam; only the system's calls imported; fewer inputs
+# checked.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -DGTEST_HAS_STREAM_REDIRECTION=0")
 set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
 set(gtest_disable_pthreads ON CACHE BOOL "")
-set(PLOM_GTEST_OPTIONS -fno-exceptions)
-# Faults through a copy of plomit linked with a seam; only the system's calls imported; fewer inputs
-# checked under node.
+set(PLOM_TEST_OPTIONS -g0 -fno-exceptions CACHE STRING "")
+set(PLOM_THREAD_LIBRARIES "" CACHE STRING "")
+set(PLOM_PROCESS_TESTS host CACHE STRING "")
+set(PLOM_FUZZ_REPLAY OFF CACHE BOOL "")
 set(PLOM_FAULTS seam CACHE STRING "")
 set(PLOM_LIBRARY_CHECK wasm CACHE STRING "")
 set(PLOM_EXHAUSTIVE_RANGE "0;16777215" CACHE STRING "")
