@@ -21,9 +21,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 # Wine with a prefix of the build's own.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wine")
 
-# GoogleTest built for Windows; the tests run under Wine, not debugged, and the tests of the console
-# from this machine; a standard output that cannot be closed; the DLLs a program loads checked;
-# fewer inputs checked.
+# GoogleTest built for Windows; the console's tests from this machine under Wine; a standard output
+# that cannot be closed; the DLLs a program loads checked; fewer inputs checked.
 set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
 set(PLOM_TEST_OPTIONS -g0 CACHE STRING "")
 set(PLOM_THREAD_LIBRARIES Threads::Threads CACHE STRING "")

@@ -1,11 +1,10 @@
 # node and npm for the wasi build, and the npm packages of the page's test: those .ci/install-deps
-# installs from the project's lockfiles into the tools folder, never another node on the machine.
-# The tools folder is the environment's PLOM_TOOLS when set (relative: to the source), else
-# build/tools of the source.
+# installs from the project's lockfiles into the tools folder (the environment's PLOM_TOOLS, relative
+# to the source, or build/tools), never another node on the machine.
 #
 #   PLOM_NODE, PLOM_NPM  node and npm (web/node/package-lock.json)
-#   PLOM_NODE_BIN        the folder that holds both, to put first on PATH where a command found there
-#                        runs node (npm itself, and the npm package's commands)
+#   PLOM_NODE_BIN        their folder, first on PATH where a command found there runs node (npm, and
+#                        the npm package's commands)
 #   PLOM_PAGE_MODULES    the node_modules folder of the page's test (tests/package/page/package-lock.json)
 set(PLOM_TOOLS "$ENV{PLOM_TOOLS}")
 if(NOT PLOM_TOOLS)

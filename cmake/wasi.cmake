@@ -13,13 +13,11 @@ set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 find_program(CMAKE_AR llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB llvm-ranlib-14 REQUIRED)
-# Its C++ library has no exceptions: code that would throw does not link. GoogleTest, built here,
-# has no threads there and no capture of a stream, which needs dup(); it asks for exceptions, and
-# is given none. The tests run under node, not debugged. There are no threads, no processes and,
-# for the fuzz corpus's replay, no folders (no std::filesystem, and node's WASI gives the program
-# none): the checks run serially, the process tests from this machine, without that replay. Faults
-# through a copy of plomit linked with a seam; only the system's calls imported; fewer inputs
-# checked.
+# Its C++ library has no exceptions (code that would throw does not link), no threads, no
+# processes, and no folders for the fuzz corpus's replay (no std::filesystem; node's WASI gives the
+# program none). GoogleTest, built here, asks for exceptions and is given none, and needs dup() to
+# capture a stream. Faults through a copy of plomit linked with a seam; only the system's calls
+# imported; fewer inputs checked under node.
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -DGTEST_HAS_STREAM_REDIRECTION=0")
 set(PLOM_GTEST_SOURCE /usr/src/googletest CACHE PATH "")
 set(gtest_disable_pthreads ON CACHE BOOL "")

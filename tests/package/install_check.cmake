@@ -1,13 +1,9 @@
-# Installs the build tree into a fresh prefix and checks that every file the project installs is
-# there. Run as:
-#   cmake -DBUILD=<dir> -DPREFIX=<dir> -DPROGRAMS=<names> [-DSUFFIX=.exe] [-DEMULATOR=<command>]
-#         -P this
+# Installs the build tree into a fresh prefix, checks that every file the project installs is there,
+# and runs the installed plomvar:
+#   cmake -DBUILD=DIR -DPREFIX=DIR -DPROGRAMS=NAMES [-DSUFFIX=.exe] [-DEMULATOR=COMMAND] -P this
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
-                OUTPUT_QUIET RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "cmake --install failed")
-endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" OUTPUT_QUIET
+                COMMAND_ERROR_IS_FATAL ANY)
 foreach(program IN LISTS PROGRAMS)
   foreach(file bin/${program}${SUFFIX} share/man/man1/${program}.1)
     if(NOT EXISTS "${PREFIX}/${file}")
