@@ -68,43 +68,50 @@ async function puppeteerEngine(name, browserName, executablePath, args) {
   const browser = await puppeteer.launch({
     browser: browserName, executablePath, headless: true, args, protocolTimeout: WAIT,
   });
-  const tab = await browser.newPage();
-  const engine = {
-    name, version: await browser.version(), phone: true, errors: [],
-    kill: () => browser.process()?.kill('SIGKILL'),
-    close: () => browser.close(),
-    evaluate: (expression) => tab.evaluate(expression),
-    script: (source) => tab.evaluate(source),
-    // Chromium commits the text as an input method does; in Firefox puppeteer
-    // itself gives a character so, and here the whole text at once.
-    type: (text) => browserName === 'chrome'
-      ? tab.keyboard.sendCharacter(text)
-      : tab.evaluate((t) => document.execCommand('insertText', false, t), text),
-    async key(key) {
-      if (key === 'Ctrl+D') {
-        await tab.keyboard.down('Control');
-        await tab.keyboard.press('KeyD');
-        await tab.keyboard.up('Control');
-      } else {
-        await tab.keyboard.press(key);
-      }
-    },
-    click: (selector) => tab.click(selector),
-    tap: (selector) => tab.tap(selector),
-    async becomePhone() {
-      await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
-                              hasTouch: true });
-      await tab.goto(pageUrl); // touch is known to a page as it loads
-    },
-    screenshot: (file) => tab.screenshot({ path: file }),
-  };
-  tab.on('pageerror', (e) => engine.errors.push(e.message));
-  tab.on('console', (m) => m.type() === 'error' && engine.errors.push(m.text()));
-  tab.on('request', (r) => r.url().replace(/#.*/, '') !== pageUrl &&
-                           engine.errors.push('a request for ' + r.url()));
-  await tab.setViewport({ width: 900, height: 760 });
-  await tab.goto(pageUrl);
-  return engine;
+  // A browser that starts but does not come up is not left running: node would
+  // wait for it.
+  try {
+    const tab = await browser.newPage();
+    const engine = {
+      name, version: await browser.version(), phone: true, errors: [],
+      kill: () => browser.process()?.kill('SIGKILL'),
+      close: () => browser.close(),
+      evaluate: (expression) => tab.evaluate(expression),
+      script: (source) => tab.evaluate(source),
+      // Chromium commits the text as an input method does; in Firefox puppeteer
+      // itself gives a character so, and here the whole text at once.
+      type: (text) => browserName === 'chrome'
+        ? tab.keyboard.sendCharacter(text)
+        : tab.evaluate((t) => document.execCommand('insertText', false, t), text),
+      async key(key) {
+        if (key === 'Ctrl+D') {
+          await tab.keyboard.down('Control');
+          await tab.keyboard.press('KeyD');
+          await tab.keyboard.up('Control');
+        } else {
+          await tab.keyboard.press(key);
+        }
+      },
+      click: (selector) => tab.click(selector),
+      tap: (selector) => tab.tap(selector),
+      async becomePhone() {
+        await tab.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
+                                hasTouch: true });
+        await tab.goto(pageUrl); // touch is known to a page as it loads
+      },
+      screenshot: (file) => tab.screenshot({ path: file }),
+    };
+    tab.on('pageerror', (e) => engine.errors.push(e.message));
+    tab.on('console', (m) => m.type() === 'error' && engine.errors.push(m.text()));
+    tab.on('request', (r) => r.url().replace(/#.*/, '') !== pageUrl &&
+                             engine.errors.push('a request for ' + r.url()));
+    await tab.setViewport({ width: 900, height: 760 });
+    await tab.goto(pageUrl);
+    return engine;
+  } catch (e) {
+    browser.process()?.kill('SIGKILL');
+    throw e;
+  }
 }
 
 // A free port on this machine's loopback.
